@@ -43,7 +43,7 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
 
     PlanSection::Fields fields;
     fields.section = &section;
-    fields.phases = section.phases.value_or(std::vector<Plan::Phase>{});
+    fields.phases = section.phases().value_or(std::vector<Plan::Phase>{});
     fields.foldOpen = tasks.state().choices().openPlanFolds().contains(section.file.root + u'/' +
                                                                        section.file.path);
     fields.onToggleFold = [state, acting, list, s] {
@@ -54,8 +54,8 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
     };
     if (hasTarget)
         fields.onAddToPhase = [state, acting, list, g, s](qsizetype i) {
-            if (!state || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return;
-            acting->addHere(*g, *s, (*s->phases)[size_t(i)].name);
+            if (!state || !s->phases() || i < 0 || i >= qsizetype(s->phases()->size())) return;
+            acting->addHere(*g, *s, (*s->phases())[size_t(i)].name);
         };
     fields.onOpen = [state, acting, list, s] {
         if (state) acting->open(s->file);
@@ -77,14 +77,14 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
     };
     // The question or squash card that left from under a phase line, fading where it stood.
     fields.leaving = [state, acting, s](qsizetype i) -> QWidget* {
-        if (!state || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return nullptr;
+        if (!state || !s->phases() || i < 0 || i >= qsizetype(s->phases()->size())) return nullptr;
         const QString phase = s->id() + u"#phase"_s + QString::number(i);
         const auto& asking = state->focusQueue().confirmingBlock();
         QWidget* question = asking && asking->section == phase
                                 ? nullptr
                                 : CardFade::leaving(u"placement\n"_s + phase);
         const auto& draft = state->editors().squashing();
-        const QString name = (*s->phases)[size_t(i)].name;
+        const QString name = (*s->phases())[size_t(i)].name;
         QWidget* squash = draft && draft->file == s->file && draft->phase == name
                               ? nullptr
                               : CardFade::leaving(u"squash\n"_s + s->file.root + u'/' +
@@ -109,9 +109,9 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
         if (state) acting->openPhaseSquash(i, *s);
     };
     fields.squashing = [state, acting, list, s](qsizetype i) -> QWidget* {
-        if (!state || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return nullptr;
+        if (!state || !s->phases() || i < 0 || i >= qsizetype(s->phases()->size())) return nullptr;
         const auto& draft = state->editors().squashing();
-        if (!draft || draft->file != s->file || draft->phase != (*s->phases)[size_t(i)].name)
+        if (!draft || draft->file != s->file || draft->phase != (*s->phases())[size_t(i)].name)
             return nullptr;
         return new CardFade(
             u"squash\n"_s + s->file.root + u'/' + s->file.path + u'\n' + draft->phase,
@@ -139,7 +139,7 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
 
 QString GroupSectionLine::title(const TaskList::Section& section)
 {
-    if (section.block && section.block->focus && !section.title.contains(u"#focus"_s))
+    if (section.block() && section.block()->focus && !section.title.contains(u"#focus"_s))
         return section.title + u" #focus"_s;
     return section.title;
 }
@@ -148,9 +148,9 @@ bool GroupSectionLine::offersFailedTests(const TaskList::Group& group,
                                          const TaskList::Section& section, const PanelState* state)
 {
     if (!state || state->listFile() != ShowFile::tests) return false;
-    if (!section.tally || section.tally->failed < 1) return false;
+    if (!section.tally() || section.tally()->failed < 1) return false;
     for (const TaskList::Section& other : group.sections)
-        if (other.tally && other.file == section.file) return other.id() == section.id();
+        if (other.tally() && other.file == section.file) return other.id() == section.id();
     return false;
 }
 
@@ -178,7 +178,7 @@ HeadingLook lookOf(const TaskList::Group& group, const TaskList::Section& sectio
     look.done = section.isDone();
     look.canAdd = tasks.state().editors().newTaskTarget(group).has_value() && !section.showsSources;
     look.canSquash = !section.finished().empty();
-    look.tally = section.tally;
+    look.tally = section.tally();
     for (const HeadingAction& action : focusActions)
         look.focusActions << action.title + (action.divided ? u"|"_s : QString());
     return look;
@@ -214,7 +214,8 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
                                 TasksHandle tasks, const TaskGroupPieces& pieces,
                                 const RowMaker& rows, const PlanOpening& opening)
 {
-    if (section.phases) return plan(std::move(list), group, section, tasks, pieces, rows, opening);
+    if (section.phases())
+        return plan(std::move(list), group, section, tasks, pieces, rows, opening);
 
     QPointer<const TasksState> alive(&tasks.state());
     TaskIntents* acting = &tasks.intents();
@@ -240,12 +241,12 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
         heading.onSquash = [alive, acting, at] {
             if (alive && at) acting->squash(items(at->section->finished()));
         };
-    if (section.tally)
+    if (section.tally())
         heading.onNewRound = [alive, acting, at] {
             if (alive && at) acting->openRound(at->section->file);
         };
     heading.focusActions = std::move(focusActions);
-    fields.tally = section.tally;
+    fields.tally = section.tally();
 
     // The cards under the heading.
     std::vector<QWidget*> cards;
@@ -287,7 +288,7 @@ bool GroupSectionLine::retarget(QWidget* view, std::shared_ptr<const TaskList> l
                                 const TaskList::Group& group, const TaskList::Section& section,
                                 TasksHandle tasks)
 {
-    if (section.phases || !view) return false;
+    if (section.phases() || !view) return false;
     auto* source = view->findChild<SectionSource*>(u"sectionSource"_s);
     if (!source) return false;
     const std::vector<HeadingAction> focusActions =

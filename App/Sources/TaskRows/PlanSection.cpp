@@ -99,8 +99,8 @@ PlanSection::PlanSection(Fields fields, QWidget* parent)
     stack->addWidget(m_heading);
     stack->addSpacing(Metrics::scaled(2));
 
-    const std::vector<qsizetype> finished = finishedPhases(m_fields.phases, section.justFinished);
-    const std::vector<qsizetype> main = mainPhases(m_fields.phases, section.justFinished);
+    const std::vector<qsizetype> finished = finishedPhases(m_fields.phases, section.justFinished());
+    const std::vector<qsizetype> main = mainPhases(m_fields.phases, section.justFinished());
     // A fold closing goes on drawing the finished phases while they shrink.
     m_foldClosing = !m_fields.foldOpen && !m_fields.key.isEmpty() &&
                     ClosingRows::find(foldKey(m_fields.key), m_fields.owner);
@@ -138,14 +138,14 @@ void PlanSection::addPhase(qsizetype index, bool offersSquash, QWidget* into)
 {
     const TaskList::Section& section = *m_fields.section;
     const Plan::Phase& phase = m_fields.phases[size_t(index)];
-    const bool open = section.openPhases.contains(index);
+    const bool open = section.openPhases().contains(index);
     QWidget* squashCard = m_fields.squashing ? m_fields.squashing(index) : nullptr;
 
     PhaseLine::Fields line;
     line.phase = phase;
-    line.current = section.currentPhase == index;
+    line.current = section.currentPhase() == index;
     line.open = open;
-    line.focused = section.focusedPhases.contains(index);
+    line.focused = section.focusedPhases().contains(index);
     if (m_fields.phaseActions) line.actions = m_fields.phaseActions(index);
     line.widest = m_widest;
     line.toggle = [this, index, open] { togglePhase(index, open); };

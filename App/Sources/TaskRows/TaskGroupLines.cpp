@@ -272,7 +272,7 @@ bool TaskGroupLines::keeps(const Made& made, const TaskLines::Line& before, cons
     if (!TaskLines::drawnAlike(before, from, after, *m_list))
         return takesOver(made, before, after, stamp);
     // A plan section draws its phases' rows and their closing folds itself: made again.
-    if (after.kind.is == Case::section && after.kind.section->phases) return false;
+    if (after.kind.is == Case::section && after.kind.section->phases()) return false;
     if (after.kind.is == Case::section &&
         GroupSectionLine::offersFailedTests(*before.kind.group, *before.kind.section, m_state) !=
             GroupSectionLine::offersFailedTests(*after.kind.group, *after.kind.section, m_state))
@@ -810,7 +810,7 @@ QString TaskGroupLines::stamp(const TaskLines::Line& line) const
                 draft && draft->file == section.file)
                 made += u"|squash:"_s + draft->phase + u':' +
                         (draft->refusal ? draft->refusal->message : QString());
-            if (section.phases) {
+            if (section.phases()) {
                 if (m_tasks.state().choices().openPlanFolds().contains(section.file.root + u'/' +
                                                                        section.file.path))
                     made += u"|fold"_s;
@@ -849,15 +849,15 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             break;
         case Case::section: {
             GroupSectionLine::PlanOpening opening;
-            if (const TaskList::Section& s = *kind.section; s.phases) {
+            if (const TaskList::Section& s = *kind.section; s.phases()) {
                 const bool fold = m_tasks.state().choices().openPlanFolds().contains(
                     s.file.root + u'/' + s.file.path);
                 const QString id = kind.group->id() + u'\n' + s.id();
                 if (const auto drawn = m_plansDrawn.constFind(id); drawn != m_plansDrawn.cend()) {
-                    opening.phases = s.openPhases - drawn->phases;
+                    opening.phases = s.openPhases() - drawn->phases;
                     opening.fold = fold && !drawn->fold;
                 }
-                m_plansDrawn.insert(id, PlanDrawn{s.openPhases, fold});
+                m_plansDrawn.insert(id, PlanDrawn{s.openPhases(), fold});
             }
             QWidget* heading = GroupSectionLine::make(m_list, *kind.group, *kind.section, m_state,
                                                       m_tasks, m_pieces, taskRow, opening);

@@ -53,7 +53,7 @@ bool TaskGroupLines::staged(const std::shared_ptr<const TaskList>& list,
             ready != m_prepared.cend() && ready->view)
             continue;
         // A plan section draws what opened since it last drew: made when the list comes.
-        if (line.kind.is == Case::section && line.kind.section->phases) continue;
+        if (line.kind.is == Case::section && line.kind.section->phases()) continue;
         missing.push_back(i);
     }
     // A change that makes few views is taken whole at once, as is a list whose views are made.

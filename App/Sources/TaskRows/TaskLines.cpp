@@ -123,7 +123,7 @@ size_t lineCount(const TaskList& list)
         if (list.firstFoldedGroup && *list.firstFoldedGroup == id) ++count;
         count += 1 + group.sections.size();
         for (const TaskList::Section& section : group.sections)
-            if (!section.phases) count += section.rows.size();
+            if (!section.phases()) count += section.rows.size();
         if (!group.snoozed.empty()) ++count;
         if (group.held > 0) ++count;
     }
@@ -162,7 +162,7 @@ TaskLines::TaskLines(const TaskList& list, qsizetype until)
         for (qsizetype k = 0; k < qsizetype(group.sections.size()) && !full(); ++k) {
             const TaskList::Section& section = group.sections[size_t(k)];
             // A plan section draws its own rows inside its section line.
-            const bool listsRows = !section.phases && !section.rows.empty();
+            const bool listsRows = !section.phases() && !section.rows.empty();
             m_lines.push_back(Line{ID(Of::sectionOf(groupID, section.id())),
                                    Kind{Case::section, &group, &section, k, nullptr}, false, false,
                                    !listsRows, false});
@@ -215,7 +215,7 @@ std::optional<qsizetype> TaskLines::indexOf(const TaskList& list, const ID& id)
         for (const TaskList::Section& section : group.sections) {
             if (inGroup && of.kind == Of::Kind::section && section.id() == of.section) return at;
             ++at;
-            if (section.phases) continue;
+            if (section.phases()) continue;
             if (inGroup && of.kind == Of::Kind::row) {
                 for (const TaskList::SharedItem& row : section.rows) {
                     const IndexedItem& item = row.get();

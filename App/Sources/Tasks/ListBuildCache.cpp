@@ -20,8 +20,8 @@ size_t listWeight(const TaskList& list)
         bytes += group.sections.capacity() * sizeof(TaskList::Section);
         bytes += group.heldFinished.capacity() * sizeof(Item);
         for (const TaskList::Section& section : group.sections)
-            bytes += (section.rows.capacity() + section.folded.capacity() +
-                      section.heldFinished.capacity()) *
+            bytes += (section.rows.capacity() + section.folded().capacity() +
+                      section.heldFinished().capacity()) *
                      sizeof(Item);
     }
     return bytes;

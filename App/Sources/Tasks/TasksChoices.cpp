@@ -83,12 +83,12 @@ void TasksChoices::togglePlanFold(const RootPath& plan)
 void TasksChoices::togglePhase(qsizetype index, const TaskList::Section& plan)
 {
     onMainThread();
-    if (!plan.phases || index < 0 || index >= qsizetype(plan.phases->size())) return;
-    const QString title = (*plan.phases)[size_t(index)].name;
-    const bool open = !plan.openPhases.contains(index);
+    if (!plan.phases() || index < 0 || index >= qsizetype(plan.phases()->size())) return;
+    const QString title = (*plan.phases())[size_t(index)].name;
+    const bool open = !plan.openPhases().contains(index);
     // A phase is open by default when it is the current one or carries #focus; only the
     // choices that differ from that are kept.
-    const bool byDefault = plan.currentPhase == index || plan.focusedPhases.contains(index);
+    const bool byDefault = plan.currentPhase() == index || plan.focusedPhases().contains(index);
     const QString id = plan.file.root + u'/' + plan.file.path;
     auto states = m_phaseStates.get();
     QHash<QString, bool> entry = states.value(id);

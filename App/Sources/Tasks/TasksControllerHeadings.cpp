@@ -30,9 +30,9 @@ std::vector<HeadingAction> TasksController::blockActions(const TaskList::Section
     const RootPath file = section.file;
     std::vector<HeadingAction> actions;
 
-    if (section.block) {
-        const Block block = Block::section(file, *section.block);
-        if (section.block->focus)
+    if (section.block()) {
+        const Block block = Block::section(file, *section.block());
+        if (section.block()->focus)
             actions.push_back({u"Remove Focus"_s, [self, block] {
                                    if (self && self->m_focus->focusHooks().unfocusBlock)
                                        self->m_focus->focusHooks().unfocusBlock(block);
@@ -77,12 +77,12 @@ std::vector<HeadingAction> TasksController::phaseActions(qsizetype index,
                                                          const TaskList::Group& group)
 {
     onMainThread();
-    if (!section.phases || index < 0 || index >= qsizetype(section.phases->size())) return {};
+    if (!section.phases() || index < 0 || index >= qsizetype(section.phases()->size())) return {};
     const Snapshot snapshot = m_library.snapshot();
     if (!snapshot) return {};
     const IndexSnapshot::FileHeadings* headings = snapshot->headings().find(section.file);
     if (!headings) return {};
-    const Plan::Phase& phase = (*section.phases)[size_t(index)];
+    const Plan::Phase& phase = (*section.phases())[size_t(index)];
     const auto heading = std::find_if(
         headings->cbegin(), headings->cend(),
         [&](const SectionFocus::Heading& candidate) { return candidate.line == phase.line; });
@@ -106,7 +106,7 @@ std::vector<HeadingAction> TasksController::phaseActions(qsizetype index,
     }
 
     std::vector<IndexedItem> items;
-    for (const auto* rows : {&section.rows, &section.folded})
+    for (const auto* rows : {&section.rows, &section.folded()})
         for (const TaskList::SharedItem& row : *rows)
             if (section.phase(*row) == index) items.push_back(*row);
     std::vector<IndexedItem> done;

@@ -330,7 +330,8 @@ std::vector<IndexedItem> TasksController::p0() const
 {
     const Snapshot snapshot = m_library.snapshot();
     if (!snapshot) return {};
-    return facts(snapshot).p0(m_clock.now(), m_calendar);
+    const TaskListRows& rows = facts(snapshot).p0(m_clock.now(), m_calendar);
+    return std::vector<IndexedItem>(rows.begin(), rows.end());
 }
 
 std::optional<IndexedItem> TasksController::todayFocus()

@@ -411,8 +411,8 @@ void TasksEditors::openPhaseSquash(qsizetype index, const TaskList::Section& pla
     onMainThread();
     const qint64 ask = ++m_squashAsk;
     auto fail = [this] { m_owner.requests().beep(); };
-    if (!plan.phases || index < 0 || index >= qsizetype(plan.phases->size())) return fail();
-    const Plan::Phase& phase = (*plan.phases)[size_t(index)];
+    if (!plan.phases() || index < 0 || index >= qsizetype(plan.phases()->size())) return fail();
+    const Plan::Phase& phase = (*plan.phases())[size_t(index)];
     const std::optional<QUrl> at = m_owner.detail().url(plan.file);
     if (!at) return fail();
     // The plan is read on the pool; an answer after the editor was opened again, changed or

@@ -3,6 +3,7 @@
 #include "Model/Library.h"
 #include "Model/Preferences.h"
 #include "Model/Reply.h"
+#include "Tasks/ReleaseOnPool.h"
 #include "Tasks/WhenAnswered.h"
 #include "WorkPool.h"
 
@@ -11,6 +12,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -61,7 +63,7 @@ TasksScopes::TasksScopes(Library& library, Preferences& preferences, const Clock
 TasksSnapshotFacts& TasksScopes::facts(const std::shared_ptr<const IndexSnapshot>& snapshot) const
 {
     if (!m_facts || !m_facts->isOf(*snapshot))
-        m_facts = std::make_shared<TasksSnapshotFacts>(snapshot);
+        releaseOnPool(std::exchange(m_facts, std::make_shared<TasksSnapshotFacts>(snapshot)));
     return *m_facts;
 }
 
@@ -129,9 +131,12 @@ void TasksScopes::factsMade(std::shared_ptr<TasksSnapshotFacts> made, bool prepa
     // dropped.
     const bool current = snapshot && made->isOf(*snapshot);
     if (current && !(m_facts && m_facts->isOf(*snapshot))) {
-        m_facts = std::move(made);
+        // The facts let go of hold their snapshot's #p0 rows, which may be the last hold of
+        // its items: they go on the pool.
+        releaseOnPool(std::exchange(m_facts, std::move(made)));
         ++m_factsPrepared;
     }
+    releaseOnPool(std::move(made));
     if (prepare && m_prepareAgain) {
         m_prepareAgain = false;
         prepareFacts();

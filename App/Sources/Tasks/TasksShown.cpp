@@ -328,7 +328,7 @@ qsizetype TasksShown::rowsIn(const TaskList& list)
     qsizetype rows = 0;
     for (const TaskList::Group& group : list.groups)
         for (const TaskList::Section& section : group.sections)
-            rows += qsizetype(section.rows.size() + section.folded.size());
+            rows += qsizetype(section.rows.size() + section.folded().size());
     return rows;
 }
 
@@ -404,7 +404,7 @@ TasksShown::Progress TasksShown::progress(const TaskList& list, const QDateTime&
     for (const TaskList::Group& group : list.groups) {
         for (const TaskList::Section& section : group.sections) {
             for (const TaskList::SharedItem& row : section.rows) count(row.get());
-            for (const TaskList::SharedItem& row : section.folded) count(row.get());
+            for (const TaskList::SharedItem& row : section.folded()) count(row.get());
         }
     }
     return progress;

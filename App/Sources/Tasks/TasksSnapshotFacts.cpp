@@ -105,31 +105,36 @@ void TasksSnapshotFacts::findItems(const QList<TaskListKey>& keys)
     }
 }
 
-const std::vector<IndexedItem>& TasksSnapshotFacts::p0(const QDateTime& now,
-                                                       const Calendar& calendar)
+const TaskListRows& TasksSnapshotFacts::p0(const QDateTime& now, const Calendar& calendar)
 {
     const QDate day = calendar.day(now);
     if (!m_p0 || m_p0->day != day) {
-        std::vector<IndexedItem> rows;
+        // Shared with the snapshot's items: on a large workspace there are thousands, and each
+        // snapshot's facts (the shown one's and the next one's) would hold copies of them all.
+        TaskListRows::Shared rows;
         if (const auto snapshot = m_weak.lock()) {
-            for (const IndexedItem& indexed : snapshot->items()) {
+            const std::shared_ptr<const SnapshotItems> items = snapshot->sharedItems();
+            for (const IndexedItem& indexed : *items) {
                 const Item& item = indexed.item;
                 const std::optional<Priority> priority = item.priority();
                 if (!priority || *priority != Priority::p0 || item.isDone()) continue;
                 if (item.source.kind == ItemSource::Kind::taggedHeading || item.testState())
                     continue;
                 if (item.isSnoozed(now, calendar)) continue;
-                rows.push_back(indexed);
+                rows.emplace_back(items, indexed);
             }
         }
-        std::stable_sort(rows.begin(), rows.end(), [](const IndexedItem& a, const IndexedItem& b) {
-            if (a.root != b.root) return a.root < b.root;
-            if (a.item.path != b.item.path) return a.item.path < b.item.path;
-            return a.item.line < b.item.line;
-        });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const TaskListSharedItem& x, const TaskListSharedItem& y) {
+                             const IndexedItem& a = x.get();
+                             const IndexedItem& b = y.get();
+                             if (a.root != b.root) return a.root < b.root;
+                             if (a.item.path != b.item.path) return a.item.path < b.item.path;
+                             return a.item.line < b.item.line;
+                         });
         m_p0 = OfDay<TaskListRows>{day, TaskListRows(std::move(rows))};
     }
-    return m_p0->value.items();
+    return m_p0->value;
 }
 
 const TaskListRows& TasksSnapshotFacts::p0(const QDateTime& now, const Calendar& calendar,
@@ -138,16 +143,16 @@ const TaskListRows& TasksSnapshotFacts::p0(const QDateTime& now, const Calendar&
     const QDate day = calendar.day(now);
     std::optional<OfDay<TaskListRows>>& kept = m_p0Kinds[size_t(tasks) * 2 + size_t(ideas)];
     if (!kept || kept->day != day) {
-        const std::vector<IndexedItem>& all = p0(now, calendar);
+        const TaskListRows& all = p0(now, calendar);
         const auto keeps = [&](const IndexedItem& item) {
             return item.item.kind == ItemKind::idea ? ideas : tasks;
         };
         if (std::ranges::all_of(all, keeps)) {
-            kept = OfDay<TaskListRows>{day, m_p0->value};
+            kept = OfDay<TaskListRows>{day, all};
         } else {
-            std::vector<IndexedItem> rows;
-            for (const IndexedItem& item : all)
-                if (keeps(item)) rows.push_back(item);
+            TaskListRows::Shared rows;
+            for (const TaskListSharedItem& row : all.rows())
+                if (keeps(row.get())) rows.push_back(row);
             kept = OfDay<TaskListRows>{day, TaskListRows(std::move(rows))};
         }
     }

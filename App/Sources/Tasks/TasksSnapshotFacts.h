@@ -55,7 +55,7 @@ public:
     // Looks for all of `keys` in one pass, so that later asks are lookups.
     void findItems(const QList<TaskListKey>& keys);
     // The open, unsnoozed #p0 items (not tagged headings, not tests) by folder, path and line.
-    const std::vector<IndexedItem>& p0(const QDateTime& now, const Calendar& calendar);
+    const TaskListRows& p0(const QDateTime& now, const Calendar& calendar);
     // The same narrowed to tasks and to ideas as asked, as rows every list with the #p0 card
     // shares: made once per snapshot, day and choice, and the whole rows when all are kept.
     const TaskListRows& p0(const QDateTime& now, const Calendar& calendar, bool tasks, bool ideas);

@@ -1129,7 +1129,8 @@ void Build::makeGroups(TaskList& list)
                     for (TaskList::Section& section : group->sections) {
                         const QString id = section.id();
                         own.insert(id);
-                        section.heldFinished = heldFinished(section, id, all, ids);
+                        section.set(&TaskList::Section::Extras::heldFinished,
+                                    heldFinished(section, id, all, ids));
                     }
                     std::vector<TaskList::SharedItem> left;
                     for (size_t at = 0; at < all.size(); ++at) {

@@ -35,7 +35,7 @@ TaskList::NextTasks TaskList::nextTasks(qsizetype limit, const QSet<Key>& keep,
     for (const Group& group : groups) {
         const QString groupID = group.id();
         for (const Section& section : group.sections) {
-            for (const std::vector<SharedItem>* list : {&section.rows, &section.folded}) {
+            for (const std::vector<SharedItem>* list : {&section.rows, &section.folded()}) {
                 for (const IndexedItem& row : *list) {
                     if (!isCandidate(row, now, calendar)) continue;
                     const Key rowKey = key(row);
@@ -94,9 +94,11 @@ std::pair<TaskList, qsizetype> TaskList::narrowedToNext(qsizetype limit, const Q
         group.sections.resize(1);
         Section& section = group.sections.front();
         section.rows = std::move(rows);
-        section.folded.clear();
-        section.phases.reset();
-        section.currentPhase.reset();
+        if (section.hasExtras()) {
+            section.extras().folded.clear();
+            section.extras().phases.reset();
+            section.extras().currentPhase.reset();
+        }
         kept.push_back(std::move(group));
     }
     narrowed.groups = std::move(kept);

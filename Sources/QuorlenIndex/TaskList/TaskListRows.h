@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Snapshot/IndexedItem.h"
+#include "TaskList/TaskListSharedItem.h"
 
 #include <initializer_list>
 #include <memory>
@@ -9,76 +10,90 @@
 
 namespace quorlen {
 
-// Rows of items held by value and shared between copies: copying a list with thousands of
-// #p0 rows or focus lines queued copies none of them. A change through a copy that shares its rows
-// gives it rows of its own first. Reads as a vector of items; lists that share their rows compare
-// at once.
+// Rows of items shared between copies: copying a list with thousands of #p0 rows or focus lines
+// queued copies none of them. Each row is an item shared with the snapshot's item list that
+// holds it (or with the one block the rows were made from), so rows taken from a snapshot cost
+// a pointer each rather than a copy of the item. A change through a copy that shares its rows
+// gives it rows of its own first. Reads as a sequence of items; lists that share their rows
+// compare at once.
 class TaskListRows {
 public:
     using value_type = IndexedItem;
     using Items = std::vector<IndexedItem>;
-    using const_iterator = Items::const_iterator;
-    using iterator = Items::iterator;
-    using size_type = Items::size_type;
+    using Shared = std::vector<TaskListSharedItem>;
+    using const_iterator = Shared::const_iterator;
+    using iterator = Shared::iterator;
+    using size_type = Shared::size_type;
 
     TaskListRows() = default;
+    // The items, kept together in one block that the rows share.
     TaskListRows(Items items)  // NOLINT: a vector converts on purpose
-        : m_items(items.empty() ? nullptr : std::make_shared<Items>(std::move(items)))
     {
+        if (items.empty()) return;
+        auto block = std::make_shared<const Items>(std::move(items));
+        Shared rows;
+        rows.reserve(block->size());
+        for (const IndexedItem& item : *block) rows.emplace_back(block, item);
+        m_rows = std::make_shared<Shared>(std::move(rows));
     }
     TaskListRows(std::initializer_list<IndexedItem> items) : TaskListRows(Items(items)) {}
-    // Rows shared with whatever else holds `items`.
-    explicit TaskListRows(std::shared_ptr<const Items> items)
-        : m_items(items && !items->empty() ? std::const_pointer_cast<Items>(std::move(items))
-                                           : nullptr)
+    // Rows that share their items with whatever holds them (a snapshot's item list).
+    explicit TaskListRows(Shared rows)
+        : m_rows(rows.empty() ? nullptr : std::make_shared<Shared>(std::move(rows)))
     {
     }
 
-    bool empty() const { return !m_items || m_items->empty(); }
-    size_type size() const { return m_items ? m_items->size() : 0; }
-    size_type capacity() const { return m_items ? m_items->capacity() : 0; }
-    const_iterator begin() const { return items().begin(); }
-    const_iterator end() const { return items().end(); }
-    const IndexedItem& operator[](size_type at) const { return (*m_items)[at]; }
-    const IndexedItem& front() const { return m_items->front(); }
-    const IndexedItem& back() const { return m_items->back(); }
-    const Items& items() const
+    bool empty() const { return !m_rows || m_rows->empty(); }
+    size_type size() const { return m_rows ? m_rows->size() : 0; }
+    size_type capacity() const { return m_rows ? m_rows->capacity() : 0; }
+    const_iterator begin() const { return rows().begin(); }
+    const_iterator end() const { return rows().end(); }
+    const IndexedItem& operator[](size_type at) const { return (*m_rows)[at].get(); }
+    const IndexedItem& front() const { return m_rows->front().get(); }
+    const IndexedItem& back() const { return m_rows->back().get(); }
+    const Shared& rows() const
     {
-        static const Items none;
-        return m_items ? *m_items : none;
+        static const Shared none;
+        return m_rows ? *m_rows : none;
     }
     // Whether both hold the very same rows (or none): nothing is compared.
     bool sharesWith(const TaskListRows& other) const
     {
-        return m_items == other.m_items || (empty() && other.empty());
+        return m_rows == other.m_rows || (empty() && other.empty());
     }
 
-    // Changes: the rows become this holder's own first.
+    // Changes: the rows become this holder's own first. A row set is a copy of its own.
     iterator begin() { return own().begin(); }
     iterator end() { return own().end(); }
-    IndexedItem& operator[](size_type at) { return own()[at]; }
-    IndexedItem& front() { return own().front(); }
-    void push_back(IndexedItem item) { own().push_back(std::move(item)); }
-    void clear() { m_items.reset(); }
+    TaskListSharedItem& operator[](size_type at) { return own()[at]; }
+    TaskListSharedItem& front() { return own().front(); }
+    void push_back(TaskListSharedItem item) { own().push_back(std::move(item)); }
+    void clear() { m_rows.reset(); }
 
     bool operator==(const TaskListRows& other) const
     {
-        return sharesWith(other) || items() == other.items();
+        return sharesWith(other) || rows() == other.rows();
     }
-    bool operator==(const Items& other) const { return items() == other; }
+    bool operator==(const Items& other) const
+    {
+        if (size() != other.size()) return false;
+        for (size_type at = 0; at < other.size(); ++at)
+            if (!((*this)[at] == other[at])) return false;
+        return true;
+    }
 
 private:
-    Items& own()
+    Shared& own()
     {
-        if (!m_items)
-            m_items = std::make_shared<Items>();
-        else if (m_items.use_count() > 1)
-            m_items = std::make_shared<Items>(*m_items);
-        return *m_items;
+        if (!m_rows)
+            m_rows = std::make_shared<Shared>();
+        else if (m_rows.use_count() > 1)
+            m_rows = std::make_shared<Shared>(*m_rows);
+        return *m_rows;
     }
 
     // Never changed while another holder shares it.
-    std::shared_ptr<Items> m_items;
+    std::shared_ptr<Shared> m_rows;
 };
 
 }  // namespace quorlen

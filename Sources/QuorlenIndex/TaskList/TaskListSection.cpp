@@ -4,7 +4,7 @@ namespace quorlen {
 
 QString TaskListSection::id() const
 {
-    if (phases) return QStringLiteral("plan#") + file.root + u'/' + file.path;
+    if (phases()) return QStringLiteral("plan#") + file.root + u'/' + file.path;
     if (showsSources) return QStringLiteral("tagged#") + title;
     const QString line = heading ? QString::number(heading->item.line) : QStringLiteral("-1");
     return file.root + u'/' + file.path + u'#' + line + u'#' + title;
@@ -23,15 +23,17 @@ std::vector<TaskListSharedItem> TaskListSection::finished() const
     std::vector<TaskListSharedItem> result;
     for (const TaskListSharedItem& row : rows)
         if (row->item.isDone()) result.push_back(row);
-    result.insert(result.end(), heldFinished.begin(), heldFinished.end());
+    const std::vector<TaskListSharedItem>& held = heldFinished();
+    result.insert(result.end(), held.begin(), held.end());
     return result;
 }
 
 std::optional<qsizetype> TaskListSection::phase(const IndexedItem& item) const
 {
-    if (!phases || item.root != file.root || item.item.path != file.path) return std::nullopt;
-    for (qsizetype index = qsizetype(phases->size()) - 1; index >= 0; --index)
-        if ((*phases)[size_t(index)].line <= item.item.line) return index;
+    const std::optional<std::vector<Plan::Phase>>& all = phases();
+    if (!all || item.root != file.root || item.item.path != file.path) return std::nullopt;
+    for (qsizetype index = qsizetype(all->size()) - 1; index >= 0; --index)
+        if ((*all)[size_t(index)].line <= item.item.line) return index;
     return std::nullopt;
 }
 

@@ -134,7 +134,7 @@ std::vector<TaskList::SharedItem> shared(std::span<const TaskListRow* const> row
 void materialize(const Cut& cut, TaskList::Section& section, bool finishedOnly = false)
 {
     section.rows = shared(cut.rows, finishedOnly);
-    section.folded = shared(cut.folded, finishedOnly);
+    section.set(&TaskList::Section::Extras::folded, shared(cut.folded, finishedOnly));
 }
 
 // Sorts stably; the sections' few rows without a buffer.
@@ -202,10 +202,11 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
         plan.title = QStringLiteral("Plan");
         plan.file = *layout.planFile;
         plan.source = TaskList::source(*layout.planFile, project);
-        plan.phases = layout.plan->phases;
-        plan.currentPhase = layout.currentPhase();
-        plan.openPhases = openPhases;
-        plan.focusedPhases = layout.focusedPhases();
+        Section::Extras& extras = plan.extras();
+        extras.phases = layout.plan->phases;
+        extras.currentPhase = layout.currentPhase();
+        extras.openPhases = openPhases;
+        extras.focusedPhases = layout.focusedPhases();
         byID.insert(planID(*layout.planFile), 0);
         addSection(nullptr) = std::move(plan);
     }
@@ -339,7 +340,7 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
             }
             if (owner) section.heading = *owner;
             section.title = std::move(title);
-            if (entry.headed) section.block = blockOf(row, owner, layout);
+            if (entry.headed) section.set(&Section::Extras::block, blockOf(row, owner, layout));
             last = Last{&entry, &row, owner, cut.size() - 1};
             fileSections.push_back(cut.size() - 1);
             add(cut.size() - 1);
@@ -397,7 +398,8 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
                 }
             }
             section.source = TaskList::source(section.file, project);
-            section.block = blockOf(row, headingItem ? &*headingItem : nullptr, layout);
+            section.set(&Section::Extras::block,
+                        blockOf(row, headingItem ? &*headingItem : nullptr, layout));
         }
         byID.insert(id, cut.size());
         if (plain) last = Last{&entry, &row, owner, cut.size()};
@@ -439,7 +441,7 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
     for (size_t at = 0; at < cut.size(); ++at) {
         const Cut& entry = cut[at];
         Section& section = sections[at];
-        if (section.phases || section.showsSources) continue;
+        if (section.phases() || section.showsSources) continue;
         const TaskListRow* first = entry.rows.empty() ? nullptr : entry.rows.front();
         if (first && first->facts ? !first->facts->testsFile
                                   : !isNamed(section.file.path, names(WellKnownFile::tests)))
@@ -452,7 +454,7 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
             if (state && TaskList::sectionID(item, headings, layout) == id)
                 states.push_back(*state);
         }
-        if (!states.empty()) section.tally = TestTally::make(states);
+        if (!states.empty()) section.extras().tally = TestTally::make(states);
     }
 
     if (hasPlan) {
@@ -465,7 +467,7 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
                     if (!RowFacts::inFile(row, *layout.planFile)) continue;
                     const std::optional<qsizetype> phase = phaseAt(phases, row.item.line);
                     if (phase && phases[size_t(*phase)].isComplete()) {
-                        sections[*found].justFinished.insert(*phase);
+                        sections[*found].extras().justFinished.insert(*phase);
                     }
                 }
             }
@@ -596,7 +598,7 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
             if (a->idea != b->idea) return b->idea;
             return a->priority < b->priority;
         });
-        if (!section.phases) continue;
+        if (!section.phases()) continue;
         // Phase by phase, keeping the row order within a phase.
         std::vector<std::pair<qsizetype, size_t>> order;
         order.reserve(entry.rows.size());
@@ -620,8 +622,8 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
     for (size_t i = 0; i < cut.size(); ++i) {
         Ranked record = rank(cut[i], i);
         const TaskList::Section& section = sections[i];
-        record.plan = section.phases.has_value();
-        if (raised && (section.phases || section.showsSources || section.file == *raisingFile))
+        record.plan = section.phases().has_value();
+        if (raised && (section.phases() || section.showsSources || section.file == *raisingFile))
             record.raised = section.id() == *raised;
         // A section's file is the file of the row that began it.
         if (const TaskListRow* first = cut[i].first; first && first->knowsEdited) {

@@ -41,10 +41,10 @@ protected:
     {
         TaskList::Section made = section(
             "Plan", "app/PLAN.md", {task("app/PLAN.md", 12, "f"), task("app/PLAN.md", 14, "h")});
-        made.phases = std::vector<Plan::Phase>{
+        made.extras().phases = std::vector<Plan::Phase>{
             {"Setup", 2, 2, 2}, {"Build", 5, 1, 1}, {"Ship", 8, 2, 2}, {"Polish", 11, 1, 3}};
-        made.currentPhase = 3;
-        made.openPhases = {3};
+        made.extras().currentPhase = 3;
+        made.extras().openPhases = {3};
         return made;
     }
 
@@ -53,7 +53,7 @@ protected:
         TaskList::Section made =
             section(title, "app/TESTING.md",
                     {task("app/TESTING.md", 2, "- [ ] T2 Logout #fail", {"fail"})});
-        made.tally = TestTally{1, 1, 0};
+        made.extras().tally = TestTally{1, 1, 0};
         return made;
     }
 

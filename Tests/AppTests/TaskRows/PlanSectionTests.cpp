@@ -134,7 +134,7 @@ class PlanCardsTest : public GroupLinesTest {};
 TEST_F(PlanCardsTest, TheFoldAndPhasesAskTheControllerAndTheSquashCardEditsItsDraft)
 {
     TaskList list = fixture();
-    list.groups[0].sections[0].justFinished = {2};
+    list.groups[0].sections[0].extras().justFinished = {2};
     auto shown = lines(list);
     MotionEnvironment::set(shown.get(), timers, [] { return false; });
     auto* plan = shown->findChild<PlanSection*>();
@@ -221,7 +221,7 @@ TEST_F(PlanCardsTest, WhatOpensSinceTheLastDrawingOpensOutUnlessMotionIsReduced)
         EXPECT_FALSE(drawn.findChild<PlanSection*>()->opensOut(3));
 
         TaskList opened = fixture();
-        opened.groups[0].sections[0].openPhases = {1, 3};
+        opened.groups[0].sections[0].extras().openPhases = {1, 3};
         opened.groups[0].sections[0].rows.emplace_back(
             task("app/PLAN.md", 6, "c", {}, {}, ItemKind::todo, ItemStatus::done));
         controller->choices().togglePlanFold(RootPath{"r", "app/PLAN.md"});
@@ -255,7 +255,7 @@ TEST_F(PlanCardsTest, AFoldedPhaseShrinksItsRowsAwayUnderTheSpringUnlessMotionIs
         QTest::mouseClick(plan->phaseLine(3), Qt::LeftButton, {}, QPoint(10, 12));
 
         // The controller's next list has the phase folded.
-        list.groups[0].sections[0].openPhases = {};
+        list.groups[0].sections[0].extras().openPhases = {};
         drawn.setList(std::make_shared<const TaskList>(list));
         drain();
         plan = drawn.findChild<PlanSection*>();
@@ -331,7 +331,7 @@ TEST_F(PlanCardsTest, APhaseOpenedOpensOutInTheNextDrawingOfTheLists)
     for (const bool reduce : {false, true}) {
         TaskList list = fixture();
         TaskList::Section& plan = list.groups[0].sections[0];
-        plan.justFinished = {2};
+        plan.extras().justFinished = {2};
         plan.rows.emplace_back(task("app/PLAN.md", 9, "d"));
         auto before = std::make_unique<TaskGroupLines>(
             state.get(), *controller, std::make_shared<const TaskList>(list),
@@ -344,7 +344,7 @@ TEST_F(PlanCardsTest, APhaseOpenedOpensOutInTheNextDrawingOfTheLists)
         QTest::mouseClick(ship, Qt::LeftButton, {}, QPoint(10, 12));
         before.reset();
 
-        plan.openPhases = {2, 3};
+        plan.extras().openPhases = {2, 3};
         TaskGroupLines after(
             state.get(), *controller, std::make_shared<const TaskList>(list),
             TaskList::Scope::all(), std::nullopt, 80, [](qsizetype) {}, pieces());

@@ -189,7 +189,7 @@ TEST(GroupSectionLineRules, AFocusedBlockIsMarkedOnce)
     for (const Case& c : cases) {
         TaskList::Section s = section(c.title, "TODO.md", {});
         if (c.block)
-            s.block = SectionFocus::Heading{
+            s.extras().block = SectionFocus::Heading{
                 .line = 0, .level = 2, .title = "Now", .focus = c.focus, .end = 3};
         EXPECT_EQ(GroupSectionLine::title(s), c.shown);
     }
@@ -296,9 +296,9 @@ TEST_F(GroupLinesTest, ARowWhoseTextWrapsIsTallEnoughForAllItsLines)
     TaskList::Section phased = section("Plan", "app/PLAN.md",
                                        {task("app/PLAN.md", 12, words.join(' ')),
                                         task("app/PLAN.md", 14, words.mid(0, 9).join(' '))});
-    phased.phases = plan().phases;
-    phased.currentPhase = 3;
-    phased.openPhases = {3};
+    phased.extras().phases = plan().phases();
+    phased.extras().currentPhase = 3;
+    phased.extras().openPhases = {3};
     list.groups.push_back(group("app", {phased}));
     const QDateTime changed(QDate(2025, 3, 9), QTime(9, 0), Qt::UTC);
     for (const auto& g : list.groups)

@@ -80,9 +80,9 @@ TEST(ShownList, TheCardsCopySharesTheBuildsFocusQueue)
     TaskList changed = pooled->list();
     changed.queue[1] = task(u"web/TODO.md"_s, 3, u"third #focus"_s);
     EXPECT_FALSE(changed.queue.sharesWith(made.queue));
-    EXPECT_EQ(made.queue[1].item.line, 1);
+    EXPECT_EQ(made.queue[1]->item.line, 1);
     EXPECT_EQ(pooled->list().queue[1].item.line, 1);
-    EXPECT_EQ(changed.queue[1].item.line, 3);
+    EXPECT_EQ(changed.queue[1]->item.line, 3);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TaskList fixture()
     web.snoozed.push_back(TaskList::Snoozed{});
     web.held = 2;
     TaskList::Section plan = section("Plan", "api/PLAN.md", {task("api/PLAN.md", 4, "c")});
-    plan.phases = std::vector<Plan::Phase>{};
+    plan.extras().phases = std::vector<Plan::Phase>{};
     list.groups = {web, group("api", {plan}), group("docs", {})};
     return list;
 }

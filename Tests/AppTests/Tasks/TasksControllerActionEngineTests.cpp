@@ -220,7 +220,7 @@ TEST_F(ActionEngineTest, APhaseSquashReplacesItsDoneLinesAndUndoRetiresItsNotice
             "## Phase 2\n\n- [ ] Export\n"}});
     TaskList::Section plan;
     plan.file = {root, "PLAN.md"};
-    plan.phases = std::vector<Plan::Phase>{{"Phase 1", 2, 3, 3}, {"Phase 2", 8, 0, 1}};
+    plan.extras().phases = std::vector<Plan::Phase>{{"Phase 1", 2, 3, 3}, {"Phase 2", 8, 0, 1}};
     controller->editors().openPhaseSquash(0, plan);
     settle([&] { return controller->editors().squashing().has_value(); });
     ASSERT_TRUE(controller->editors().squashing());

@@ -486,8 +486,8 @@ TEST_F(HeadingTest, PhaseActionsFollowThePhasesTasks)
                          {done(line("r", "PLAN.md", 4, "parser"), clock.now()),
                           done(line("r", "PLAN.md", 5, "importer"), clock.now()),
                           line("r", "PLAN.md", 10, "export")});
-    section.folded = {done(line("r", "PLAN.md", 6, "docs"), clock.now())};
-    section.phases =
+    section.extras().folded = {done(line("r", "PLAN.md", 6, "docs"), clock.now())};
+    section.extras().phases =
         std::vector<Plan::Phase>{{"Phase 1", 2, 3, 3}, {"Phase 2", 8, 1, 2}, {"Phase 3", 12, 0, 1}};
     TaskList::Group group;
     group.project = RootPath{"r", ""};
@@ -523,10 +523,10 @@ TEST_F(HeadingTest, PhaseActionsFollowThePhasesTasks)
     tasks.phaseActions(0, section, group).front().perform();
     EXPECT_EQ(focused, TasksBlock::section(plan, phaseOne));
 
-    section.block = SectionFocus::Heading{.line = 0, .level = 1, .title = "Plan"};
+    section.extras().block = SectionFocus::Heading{.line = 0, .level = 1, .title = "Plan"};
     EXPECT_EQ(shape(tasks.blockActions(section, group)),
               (QStringList{"Focus Section", "Focus File", "| Copy"}));
-    section.block.reset();
+    section.extras().block.reset();
     focusFiles = {{plan, 0}};
     EXPECT_EQ(shape(tasks.blockActions(section, group)), (QStringList{"Focus File", "| Copy"}));
 }

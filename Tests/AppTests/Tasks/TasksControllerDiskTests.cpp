@@ -32,7 +32,7 @@ protected:
     {
         TaskList::Section made;
         made.file = {"r", "app/PLAN.md"};
-        made.phases = std::vector<Plan::Phase>{{"Phase 1", 2, 2, 2}};
+        made.extras().phases = std::vector<Plan::Phase>{{"Phase 1", 2, 2, 2}};
         return made;
     }
 

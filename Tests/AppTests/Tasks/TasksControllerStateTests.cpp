@@ -83,9 +83,10 @@ TEST_F(StateTest, RemembersChoicesAcrossControllers)
     tasks.focusQueue().saveKept();
 
     TaskList::Section plan = section("Plan", "PLAN.md", {});
-    plan.phases = std::vector<Plan::Phase>{Plan::Phase{.name = "One"}, Plan::Phase{.name = "Two"}};
-    plan.currentPhase = 0;
-    plan.openPhases = {0};
+    plan.extras().phases =
+        std::vector<Plan::Phase>{Plan::Phase{.name = "One"}, Plan::Phase{.name = "Two"}};
+    plan.extras().currentPhase = 0;
+    plan.extras().openPhases = {0};
     tasks.choices().togglePhase(1, plan);  // folded by default: opened
     tasks.choices().togglePhase(0, plan);  // open by default: folded
 
@@ -97,9 +98,9 @@ TEST_F(StateTest, RemembersChoicesAcrossControllers)
     EXPECT_EQ(again.choices().phaseStates().value("r/PLAN.md"),
               (QHash<QString, bool>{{"One", false}, {"Two", true}}));
 
-    plan.openPhases = {1};
+    plan.extras().openPhases = {1};
     tasks.choices().togglePhase(1, plan);  // back to its default: the entry goes
-    plan.openPhases = {};
+    plan.extras().openPhases = {};
     tasks.choices().togglePhase(0, plan);
     EXPECT_TRUE(tasks.choices().phaseStates().isEmpty());
 }

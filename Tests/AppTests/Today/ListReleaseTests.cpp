@@ -44,7 +44,8 @@ TaskList queued(const QString& first)
     list.queue = {task("TODO.md", 0, first), task("TODO.md", 1, "second")};
     list.focus = list.queue.front();
     list.queued = 2;
-    list.groups.push_back(group("web", {section("TODO", "web/TODO.md", list.queue.items())}));
+    list.groups.push_back(
+        group("web", {section("TODO", "web/TODO.md", {list.queue.begin(), list.queue.end()})}));
     return list;
 }
 

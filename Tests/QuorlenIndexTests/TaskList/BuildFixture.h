@@ -74,8 +74,8 @@ inline QString render(const TaskList& list)
         for (const TaskList::Section& section : group.sections) {
             QString rows =
                 QStringLiteral("  ") + section.title + QStringLiteral(": ") + texts(section.rows);
-            if (!section.heldFinished.empty())
-                rows += QStringLiteral(" | held ") + texts(section.heldFinished);
+            if (!section.heldFinished().empty())
+                rows += QStringLiteral(" | held ") + texts(section.heldFinished());
             out << rows;
         }
         if (!group.heldFinished.empty())

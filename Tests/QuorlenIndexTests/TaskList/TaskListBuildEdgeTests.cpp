@@ -238,7 +238,7 @@ TEST(TaskListBuild, FocusTieBreaksAndTheP0Block)
     list = TaskList::build(snapshot, made);
     EXPECT_EQ(focusText(list), "one #focus #p1");
     ASSERT_EQ(list.queue.size(), 3u);
-    EXPECT_TRUE(list.queue[1].fileFocus && list.queue[1].fileFocus->p0s);
+    EXPECT_TRUE(list.queue[1]->fileFocus && list.queue[1]->fileFocus->p0s);
     // Skipped, it goes to the end.
     made.queue.clear();
     made.skipped = {TaskList::p0Key()};
@@ -365,8 +365,8 @@ TEST(TaskListBuild, Budget)
     list = TaskList::build(snapshot, made);
     EXPECT_EQ(rows(list), (QStringList{"a urgent #p1", "a3 #p2", "a4 #p2", "a5 #p2"}));
     ASSERT_EQ(list.groups[0].sections.size(), 1u);
-    ASSERT_EQ(list.groups[0].sections[0].heldFinished.size(), 1u);
-    EXPECT_EQ(list.groups[0].sections[0].heldFinished[0]->item.anchor.text, "a done");
+    ASSERT_EQ(list.groups[0].sections[0].heldFinished().size(), 1u);
+    EXPECT_EQ(list.groups[0].sections[0].heldFinished()[0]->item.anchor.text, "a done");
 
     // Opened beyond its budget: every row, and marked opened.
     made.heldBefore.clear();

@@ -23,7 +23,7 @@ TEST(TaskListModel, SectionAndGroupIds)
 {
     TaskList::Section plan = section("Anything");
     plan.file = {"r1", "a/PLAN.md"};
-    plan.phases = std::vector<Plan::Phase>{};
+    plan.extras().phases = std::vector<Plan::Phase>{};
     EXPECT_EQ(plan.id(), "plan#r1/a/PLAN.md");
     TaskList::Section tagged = section("Tagged #x");
     tagged.showsSources = true;
@@ -54,12 +54,35 @@ TEST(TaskListModel, DoneSectionsAndPhases)
     EXPECT_FALSE(withRows.isDone());
 
     TaskList::Section plan = section("Plan");
-    plan.phases = std::vector<Plan::Phase>{{"One", 3, 0, 1}, {"Two", 9, 0, 1}};
+    plan.extras().phases = std::vector<Plan::Phase>{{"One", 3, 0, 1}, {"Two", 9, 0, 1}};
     EXPECT_EQ(plan.phase(task("r1", "b.md", 9, "x")), 1);
     EXPECT_EQ(plan.phase(task("r1", "b.md", 5, "x")), 0);
     EXPECT_EQ(plan.phase(task("r1", "b.md", 2, "x")), std::nullopt);
     EXPECT_EQ(plan.phase(task("r1", "c.md", 9, "x")), std::nullopt);
     EXPECT_EQ(section("Other").phase(task("r1", "b.md", 9, "x")), std::nullopt);
+}
+
+TEST(TaskListModel, SectionSideRecord)
+{
+    TaskList::Section plain = section("S");
+    plain.set(&TaskList::Section::Extras::block, std::optional<SectionFocus::Heading>());
+    plain.set(&TaskList::Section::Extras::folded, std::vector<TaskList::SharedItem>());
+    EXPECT_FALSE(plain.hasExtras());
+    EXPECT_TRUE(plain.folded().empty());
+
+    // One whose side record was emptied again is the same section as one without.
+    TaskList::Section emptied = section("S");
+    emptied.set(&TaskList::Section::Extras::heldFinished,
+                std::vector<TaskList::SharedItem>{done(task("r1", "b.md", 1, "a"))});
+    EXPECT_NE(emptied, plain);
+    emptied.extras().heldFinished.clear();
+    EXPECT_EQ(emptied, plain);
+
+    // A copy holds a record of its own.
+    TaskList::Section copy = emptied;
+    copy.extras().tally = TestTally{1, 0, 0};
+    EXPECT_FALSE(emptied.tally());
+    EXPECT_NE(copy, emptied);
 }
 
 TEST(TaskListModel, FinishedListsEachKeyOnce)
@@ -68,7 +91,7 @@ TEST(TaskListModel, FinishedListsEachKeyOnce)
     const IndexedItem b = done(task("r1", "b.md", 2, "b"));
     TaskList::Section first = section("S");
     first.rows = {task("r1", "b.md", 0, "open"), a};
-    first.heldFinished = {b};
+    first.extras().heldFinished = {b};
     TaskList::Group group;
     group.sections = {first};
     TaskList list;

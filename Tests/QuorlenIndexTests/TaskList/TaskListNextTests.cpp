@@ -62,7 +62,7 @@ TEST(TaskListNext, ChoosesAndCounts)
     TaskList::Group first = group("first", {{focus, twice, done, snoozed, heading, test, idea},
                                             {plain[0], plain[1], plain[2]}});
     first.focus = focus;
-    first.sections[1].folded = {plain[3], plain[4], plain[5]};
+    first.sections[1].extras().folded = {plain[3], plain[4], plain[5]};
     TaskList::Group second = group("second", {{twice, kept, own, inherited, late}});
     list.groups = {first, second};
 
@@ -88,9 +88,9 @@ TEST(TaskListNext, ChoosesAndCounts)
 
     TaskList::Group quiet = group("quiet", {{idea}});
     TaskList::Section plan;
-    plan.phases = std::vector<Plan::Phase>{{"One", 0, 0, 1}};
-    plan.currentPhase = 0;
-    plan.folded = {plain[0]};
+    plan.extras().phases = std::vector<Plan::Phase>{{"One", 0, 0, 1}};
+    plan.extras().currentPhase = 0;
+    plan.extras().folded = {plain[0]};
     TaskList::Group planned = group("planned", {});
     planned.sections = {plan};
     list.groups = {quiet, planned};
@@ -99,9 +99,9 @@ TEST(TaskListNext, ChoosesAndCounts)
     ASSERT_EQ(onlyPlan.groups.size(), 1u);
     const TaskList::Section& section = onlyPlan.groups[0].sections[0];
     EXPECT_EQ(texts(section.rows), QStringList{"0"});
-    EXPECT_TRUE(section.folded.empty());
-    EXPECT_EQ(section.phases, std::nullopt);
-    EXPECT_EQ(section.currentPhase, std::nullopt);
+    EXPECT_TRUE(section.folded().empty());
+    EXPECT_EQ(section.phases(), std::nullopt);
+    EXPECT_EQ(section.currentPhase(), std::nullopt);
 }
 
 TEST(TaskListSnoozed, SummarisesInheritedSnoozes)

@@ -1,3 +1,4 @@
+#include "Snapshot/SnapshotItems.h"
 #include "TaskList/TaskListRows.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,25 @@ TEST(TaskListRows, CopiesShareTheirRowsUntilOneOfThemChanges)
     EXPECT_EQ(TaskListRows({row("a", 0), row("b", 1)}), rows);
     EXPECT_TRUE(TaskListRows().sharesWith(TaskListRows(std::vector<IndexedItem>())));
     EXPECT_TRUE(rows == (std::vector<IndexedItem>{row("a", 0), row("b", 1)}));
+}
+
+// Rows taken from a list of items point into it, and keep it alive while any copy holds them.
+TEST(TaskListRows, RowsTakenFromItemsPointIntoThem)
+{
+    auto items = std::make_shared<const SnapshotItems>(SnapshotItems{row("a", 0), row("b", 1)});
+    const std::weak_ptr<const SnapshotItems> watched = items;
+    TaskListRows::Shared taken;
+    taken.emplace_back(items, (*items)[1]);
+    const TaskListRows rows(std::move(taken));
+    EXPECT_EQ(&rows[0], &(*items)[1]);
+    EXPECT_EQ(rows, TaskListRows({row("b", 1)})) << "compared by value with rows held apart";
+
+    TaskListRows copy = rows;
+    items.reset();
+    EXPECT_FALSE(watched.expired());
+    copy.clear();
+    EXPECT_FALSE(watched.expired()) << "the first holder still has them";
+    EXPECT_EQ(rows[0].item.text, QStringLiteral("b"));
 }
 
 }  // namespace

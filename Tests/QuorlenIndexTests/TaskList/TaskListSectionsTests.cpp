@@ -72,27 +72,29 @@ TEST(TaskListSections, AProjectsPlanFilesAndTaggedNote)
     const TaskList::Section& plan = sections[0];
     EXPECT_EQ(plan.id(), "plan#R/app/PLAN.md");
     EXPECT_EQ(plan.source, "PLAN.md");
-    ASSERT_TRUE(plan.phases);
+    ASSERT_TRUE(plan.phases());
     std::vector<qsizetype> lines;
-    for (const Plan::Phase& phase : *plan.phases) lines.push_back(phase.line);
+    for (const Plan::Phase& phase : *plan.phases()) lines.push_back(phase.line);
     EXPECT_EQ(lines, (std::vector<qsizetype>{2, 6, 11}));
-    EXPECT_EQ(plan.currentPhase, 1);
-    EXPECT_EQ(plan.openPhases, (QSet<qsizetype>{1}));
+    EXPECT_EQ(plan.currentPhase(), 1);
+    EXPECT_EQ(plan.openPhases(), (QSet<qsizetype>{1}));
     EXPECT_EQ(texts(plan.rows), (QStringList{"task 8", "task 9"}));
-    EXPECT_EQ(texts(plan.folded), (QStringList{"task 12", "task 13"}));
-    EXPECT_TRUE(plan.justFinished.isEmpty());
+    EXPECT_EQ(texts(plan.folded()), (QStringList{"task 12", "task 13"}));
+    EXPECT_TRUE(plan.justFinished().isEmpty());
 
     const TaskList::Section& todo = sections[1];
     EXPECT_EQ(texts(todo.rows), (QStringList{"ship #p0", "tidy #p2"}));
     EXPECT_EQ(todo.source, "TODO.md");
     EXPECT_EQ(todo.id(), "R/app/TODO.md#-1#TODO.md");
-    EXPECT_EQ(todo.tally, std::nullopt);
+    EXPECT_EQ(todo.tally(), std::nullopt);
+    // Nothing rare: no side record is made for it.
+    EXPECT_FALSE(todo.hasExtras());
 
     const TaskList::Section& testing = sections[2];
     EXPECT_EQ(texts(testing.rows), (QStringList{"saves the file #fail", "quits cleanly"}));
     EXPECT_EQ(testing.source, "TESTING.md");
     // The tally counts the passed test that is not shown.
-    EXPECT_EQ(testing.tally, (TestTally{1, 1, 1}));
+    EXPECT_EQ(testing.tally(), (TestTally{1, 1, 1}));
 
     const TaskList::Section& tagged = sections[3];
     EXPECT_TRUE(tagged.showsSources);
@@ -100,6 +102,7 @@ TEST(TaskListSections, AProjectsPlanFilesAndTaggedNote)
     EXPECT_EQ(tagged.file, (RootPath{"S", "notes.md"}));
     EXPECT_EQ(tagged.source, "");
     EXPECT_EQ(texts(tagged.rows), (QStringList{"Write the announcement #todo #app"}));
+    EXPECT_FALSE(tagged.hasExtras());
 
     TaskList list;
     TaskList::Group group;
@@ -157,7 +160,7 @@ TEST(TaskListSections, PlanBoundariesAndPhaseChoices)
         TaskList::sections(rows, nullptr, RootPath{"R", ""}, std::nullopt, layout, everything);
     ASSERT_EQ(titles(sections), (QStringList{"Plan", "Intro"}));
     EXPECT_EQ(texts(sections[0].rows), QStringList{"done"});
-    EXPECT_EQ(sections[0].justFinished, (QSet<qsizetype>{0}));
+    EXPECT_EQ(sections[0].justFinished(), (QSet<qsizetype>{0}));
     EXPECT_EQ(sections[1].id(), "R/PLAN.md#-1#Intro");
     EXPECT_EQ(sections[1].source, "PLAN.md");
     const auto none =
@@ -322,12 +325,12 @@ TEST(TaskListSections, TaggedHeadingsAndBlocks)
     EXPECT_EQ(sections[0].id(), "R/notes.md#2#" + launchTitle);
     EXPECT_EQ(TaskList::sectionID(child, {launch}, layout), sections[0].id());
     EXPECT_EQ(texts(sections[0].rows), QStringList{"child"});
-    ASSERT_TRUE(sections[0].block);
-    EXPECT_EQ(sections[0].block->line, 2);
-    EXPECT_EQ(sections[1].block, std::nullopt);  // a level-1 heading is no block
-    ASSERT_TRUE(sections[2].block);
-    EXPECT_EQ(sections[2].block->title, "Deep");
-    EXPECT_EQ(sections[3].block, std::nullopt);  // the heading above has another name
+    ASSERT_TRUE(sections[0].block());
+    EXPECT_EQ(sections[0].block()->line, 2);
+    EXPECT_EQ(sections[1].block(), std::nullopt);  // a level-1 heading is no block
+    ASSERT_TRUE(sections[2].block());
+    EXPECT_EQ(sections[2].block()->title, "Deep");
+    EXPECT_EQ(sections[3].block(), std::nullopt);  // the heading above has another name
 }
 
 // Two tagged headings that both claim a child line: the first supplies its search text.
