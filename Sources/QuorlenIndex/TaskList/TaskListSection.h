@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Model/BoxedOptional.h"
 #include "Model/Plan.h"
 #include "Parsers/SectionFocusHeading.h"
 #include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
-#include "Store/BoxedOptional.h"
 #include "TaskList/TaskListSharedItem.h"
 #include "TaskList/TestTally.h"
 
