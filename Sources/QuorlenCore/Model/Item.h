@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Anchor.h"
+#include "Model/BoxedOptional.h"
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
 #include "Model/ItemForm.h"
@@ -40,9 +41,11 @@ struct Item {
     std::vector<Tag> inheritedTags{};  // from the file and the headings above it
     std::optional<QString> section{};  // label of the heading the item stands under
     std::vector<qsizetype> childLines{};
-    std::optional<LineRange> block{};  // the lines the item's block spans, when recorded
+    // Only header reports record a block and only custom line patterns capture a text: boxed,
+    // so that the many items without them carry a pointer each rather than room for them.
+    BoxedOptional<LineRange> block{};  // the lines the item's block spans, when recorded
     Anchor anchor{};
-    std::optional<QString> patternText{};  // what a custom line pattern captured
+    BoxedOptional<QString> patternText{};  // what a custom line pattern captured
 
     qsizetype lineNumber() const { return line + 1; }
     bool isDone() const { return status == ItemStatus::done; }

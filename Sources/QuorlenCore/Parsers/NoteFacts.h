@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/BoxedOptional.h"
 #include "Parsers/FrontMatter.h"
 #include "Tags/Tag.h"
 #include "Text/JsonValue.h"
@@ -21,7 +22,9 @@ class Utf8Document;
 struct NoteFacts {
     std::optional<QString> title;
     bool draft = false;
-    std::optional<QString> note;   // the front-matter field "working_on"
+    // Few documents have it: boxed, so that the facts every indexed file keeps (and every
+    // snapshot's list of Markdown files) hold a pointer rather than room for it.
+    BoxedOptional<QString> note;   // the front-matter field "working_on"
     std::optional<bool> draftTag;  // true when the file's tags include draft; never false
 
     // The facts of a document, given its front matter (null when it has none) and the tags

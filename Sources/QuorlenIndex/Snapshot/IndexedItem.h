@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Model/BoxedOptional.h"
 #include "Model/Item.h"
 #include "Paths/RootPath.h"
 #include "Snapshot/FileFocusFacts.h"
-#include "Store/BoxedOptional.h"
 #include "Store/DoneSeenRecord.h"
 #include "Store/IdeaSeenRecord.h"
 #include "Store/OptionalDateTime.h"

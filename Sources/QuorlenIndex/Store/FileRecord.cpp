@@ -114,13 +114,13 @@ const RecordColumns<FileRecord>& FileRecord::columnTable()
         column<&FileRecord::hash>(u"hash"),
         column<&FileRecord::evicted>(u"evicted"),
         column<&FileRecord::shape>(u"shape"),
-        column<&FileRecord::reviewedKey>(u"reviewedKey"),
-        column<&FileRecord::reviewedDay>(u"reviewedDay"),
+        column<&FileRecord::reviewedKey, BoxedColumn<ColumnCodec<QString>>>(u"reviewedKey"),
+        column<&FileRecord::reviewedDay, BoxedColumn<ColumnCodec<QString>>>(u"reviewedDay"),
         column<&FileRecord::declaresProject>(u"declaresProject"),
         column<&FileRecord::plan, Plan>(u"plan"),
         column<&FileRecord::post, Post>(u"post"),
         column<&FileRecord::focusLine>(u"focusLine"),
-        column<&FileRecord::headings, OptionalColumn<Headings>>(u"headings"),
+        column<&FileRecord::headings, BoxedColumn<Headings>>(u"headings"),
         column<&FileRecord::note, OptionalColumn<Note>>(u"note"),
     };
     return table;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/BoxedOptional.h"
 #include "Parsers/NoteFacts.h"
 #include "Parsers/PostFacts.h"
 #include "Parsers/SectionFocusHeading.h"
@@ -30,11 +31,13 @@ struct FileRecord {
     qint64 inode = 0;
     double mtime = 0;  // seconds since 1970, nanoseconds as the fraction
     qint64 size = 0;
-    std::optional<QByteArray> hash;      // SHA-256 of the content; none when not read
-    bool evicted = false;                // the content was not on disk
-    std::optional<QString> shape;        // raw TaskShape it was read with
-    std::optional<QString> reviewedKey;  // "reviewed" or "updated"
-    std::optional<QString> reviewedDay;  // yyyy-MM-dd
+    std::optional<QByteArray> hash;  // SHA-256 of the content; none when not read
+    bool evicted = false;            // the content was not on disk
+    std::optional<QString> shape;    // raw TaskShape it was read with
+    // Few files carry a review date, and the rows the snapshots keep hold no headings (they
+    // are kept apart): boxed, so that every row does not keep room for them.
+    BoxedOptional<QString> reviewedKey;  // "reviewed" or "updated"
+    BoxedOptional<QString> reviewedDay;  // yyyy-MM-dd
     bool declaresProject = false;        // front matter has "project"
     // A plan's phases and a post's front-matter facts are kept in their compact stored form
     // and decoded when read (see PackedFacts): a launch reads every file's row, and few files'
@@ -43,7 +46,7 @@ struct FileRecord {
     PackedFacts<std::vector<PlanPhaseRecord>> plan;
     PackedFacts<PostFacts> post;
     std::optional<qint64> focusLine;
-    std::optional<std::vector<SectionFocus::Heading>> headings;
+    BoxedOptional<std::vector<SectionFocus::Heading>> headings;
     std::optional<NoteFacts> note;
 
     static const QString tableName;

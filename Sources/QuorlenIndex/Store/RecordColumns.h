@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/BoxedOptional.h"
 #include "Store/DatabaseError.h"
 #include "Store/Row.h"
 #include "Store/SqlValue.h"
@@ -138,6 +139,26 @@ struct OptionalColumn {
         auto value = Codec::decode(row, column);
         if (!value) return std::unexpected(value.error());
         return Value(std::move(*value));
+    }
+};
+
+// The same for a field kept boxed (BoxedOptional): stored exactly as an optional one is.
+template <class Codec>
+struct BoxedColumn {
+    using Value = BoxedOptional<typename Codec::Value>;
+
+    static std::expected<SqlValue, DatabaseError> encode(const Value& value)
+    {
+        if (!value) return SqlValue(nullptr);
+        return Codec::encode(*value);
+    }
+
+    static std::expected<Value, DatabaseError> decode(const Row& row, QStringView column)
+    {
+        auto value = OptionalColumn<Codec>::decode(row, column);
+        if (!value) return std::unexpected(value.error());
+        if (!*value) return Value();
+        return Value(std::move(**value));
     }
 };
 

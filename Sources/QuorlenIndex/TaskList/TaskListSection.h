@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Model/BoxedOptional.h"
 #include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
-#include "Store/BoxedOptional.h"
 #include "TaskList/TaskListSectionExtras.h"
 #include "TaskList/TaskListSharedItem.h"
 

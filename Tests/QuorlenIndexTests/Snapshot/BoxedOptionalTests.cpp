@@ -1,5 +1,5 @@
+#include "Model/BoxedOptional.h"
 #include "Snapshot/FileFocusFacts.h"
-#include "Store/BoxedOptional.h"
 
 #include <gtest/gtest.h>
 

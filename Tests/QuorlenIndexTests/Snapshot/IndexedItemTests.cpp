@@ -99,5 +99,8 @@ TEST(IndexedItem, CarriesLittleBesideItsItem)
     constexpr size_t facts = sizeof(QString) + sizeof(std::optional<RootPath>) +
                              4 * sizeof(std::optional<QDateTime>) + sizeof(void*);
     static_assert(sizeof(IndexedItem) <= sizeof(Item) + facts + sizeof(void*));
+    // Of the core item, what only header reports and custom patterns record is boxed.
+    static_assert(sizeof(Item::block) == sizeof(void*));
+    static_assert(sizeof(Item::patternText) == sizeof(void*));
     SUCCEED();
 }

@@ -338,6 +338,51 @@ TEST(StoreValues, FolderAndFileRowsWithDefaultsAndNulls)
     EXPECT_FALSE(store->file(QStringLiteral("R"), QStringLiteral("a.md")).has_value());
 }
 
+// The facts few files have take a pointer's room in the others, and read back as they were
+// saved: absent as absent, an empty list of headings as an empty list.
+TEST(StoreValues, FileRecordKeepsItsRareFactsOutOfLine)
+{
+    static_assert(sizeof(FileRecord::reviewedKey) == sizeof(void*));
+    static_assert(sizeof(FileRecord::reviewedDay) == sizeof(void*));
+    static_assert(sizeof(FileRecord::headings) == sizeof(void*));
+    static_assert(sizeof(NoteFacts::note) == sizeof(void*));
+    using Headings = std::vector<SectionFocus::Heading>;
+    struct Case {
+        std::optional<QString> reviewed;
+        std::optional<Headings> headings;
+        std::optional<QString> working;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, std::nullopt, std::nullopt},
+        {QStringLiteral("2026-03-05"), Headings{}, QStringLiteral("")},
+        {QStringLiteral("2026-03-06"), Headings{{4, 2, QStringLiteral("Intro"), true, 9}},
+         QStringLiteral("the ending")},
+    };
+    auto store = memoryStore();
+    ASSERT_NE(store, nullptr);
+    for (const Case& c : cases) {
+        FileRecord file;
+        file.rootID = QStringLiteral("R");
+        file.path = QStringLiteral("a.md");
+        if (c.reviewed) file.reviewedKey = QStringLiteral("reviewed");
+        file.reviewedDay = c.reviewed;
+        file.headings = c.headings;
+        file.note = NoteFacts{QStringLiteral("N"), c.working.has_value(), c.working, std::nullopt};
+        ASSERT_TRUE(store->save(file, std::nullopt, QDateTime::currentDateTimeUtc()).has_value());
+        const auto read = store->file(QStringLiteral("R"), QStringLiteral("a.md"));
+        ASSERT_TRUE(read.has_value() && read->has_value());
+        const FileRecord& back = **read;
+        EXPECT_EQ(back, file);
+        EXPECT_EQ(back.reviewedDay.has_value(), c.reviewed.has_value());
+        EXPECT_EQ(back.headings.has_value(), c.headings.has_value());
+        if (c.headings) {
+            EXPECT_EQ(back.headings->size(), c.headings->size());
+        }
+        ASSERT_TRUE(back.note.has_value());
+        EXPECT_EQ(back.note->note, c.working);
+    }
+}
+
 TEST(StoreValues, TagLinkWithoutProject)
 {
     auto store = memoryStore();

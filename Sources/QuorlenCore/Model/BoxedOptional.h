@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace quorlen {
@@ -35,6 +36,18 @@ public:
         return *this;
     }
     BoxedOptional& operator=(BoxedOptional&&) noexcept = default;
+    // Anything else the value is made from (a QString from a literal), as an optional takes it.
+    template <class U>
+    requires(!std::is_same_v<std::decay_t<U>, BoxedOptional> &&
+             !std::is_same_v<std::decay_t<U>, T> &&
+             !std::is_same_v<std::decay_t<U>, std::optional<T>> &&
+             !std::is_same_v<std::decay_t<U>, std::nullopt_t> &&
+             std::is_constructible_v<T, U>) BoxedOptional&
+    operator=(U&& value)
+    {
+        m_value = std::make_unique<T>(std::forward<U>(value));
+        return *this;
+    }
     ~BoxedOptional() = default;
 
     bool has_value() const { return bool(m_value); }
@@ -79,6 +92,15 @@ public:
     }
     bool operator==(std::nullopt_t) const { return !m_value; }
     bool operator==(const T& other) const { return m_value && *m_value == other; }
+    // Anything else the value compares with (a QString with a literal), as an optional's does.
+    template <class U>
+    requires(!std::is_same_v<U, T> && !std::is_same_v<U, BoxedOptional> &&
+             !std::is_same_v<U, std::optional<T>> && !std::is_same_v<U, std::nullopt_t> &&
+             requires(const T& value, const U& other) { value == other; }) bool
+    operator==(const U& other) const
+    {
+        return m_value && *m_value == other;
+    }
     bool operator==(const std::optional<T>& other) const
     {
         if (!m_value || !other) return !m_value && !other;
