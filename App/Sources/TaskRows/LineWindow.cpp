@@ -1,5 +1,7 @@
 #include "TaskRows/LineWindow.h"
 
+#include "TaskRows/NextTurn.h"
+
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QScrollBar>
@@ -101,15 +103,7 @@ std::pair<qsizetype, qsizetype> LineWindow::lines(const std::vector<int>& tops, 
 
 void LineWindow::later()
 {
-    if (m_queued) return;
-    m_queued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_queued = false;
-            m_moved();
-        },
-        Qt::QueuedConnection);
+    onNextTurn(this, m_queued, [this] { m_moved(); });
 }
 
 bool LineWindow::eventFilter(QObject* watched, QEvent* event)

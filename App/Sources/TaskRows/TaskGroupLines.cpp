@@ -14,6 +14,7 @@
 #include "TaskRows/LineWindow.h"
 #include "TaskRows/ListSpring.h"
 #include "TaskRows/MoreLine.h"
+#include "TaskRows/NextTurn.h"
 #include "TaskRows/Reveal.h"
 #include "TaskRows/RowActionsFactory.h"
 #include "TaskRows/TaskRow.h"
@@ -677,17 +678,11 @@ void TaskGroupLines::fit()
 
 void TaskGroupLines::makeAheadLater()
 {
-    if (m_aheadQueued) return;
-    m_aheadQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_aheadQueued = false;
-            m_ahead = aheadAtOnce;
-            fit();
-            m_ahead = 0;
-        },
-        Qt::QueuedConnection);
+    onNextTurn(this, m_aheadQueued, [this] {
+        m_ahead = aheadAtOnce;
+        fit();
+        m_ahead = 0;
+    });
 }
 
 void TaskGroupLines::place(QWidget* view, const QRect& at)

@@ -2,6 +2,7 @@
 // the lines before stay on screen, so a search's result that replaces a screenful of rows does
 // not hold the interface thread for all of them at once.
 #include "TaskRows/LineWindow.h"
+#include "TaskRows/NextTurn.h"
 #include "TaskRows/TaskGroupLines.h"
 
 #include <utility>
@@ -84,18 +85,11 @@ bool TaskGroupLines::staged(const std::shared_ptr<const TaskList>& list,
         m_list = shownList;
         m_selection = shownSelection;
     }
-    if (!m_stepQueued) {
-        m_stepQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_stepQueued = false;
-                if (!m_stage) return;
-                const Stage stage = *m_stage;
-                relist(stage.list, stage.selection, stage.limit);
-            },
-            Qt::QueuedConnection);
-    }
+    onNextTurn(this, m_stepQueued, [this] {
+        if (!m_stage) return;
+        const Stage stage = *m_stage;
+        relist(stage.list, stage.selection, stage.limit);
+    });
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 #include "TaskRows/LineWindow.h"
+#include "TaskRows/NextTurn.h"
 #include "TaskRows/TaskRow.h"
 #include "Tasks/TaskIntents.h"
 #include "Tasks/TasksFocus.h"
@@ -345,17 +346,11 @@ void P0Card::fit()
 
 void P0Card::makeAheadLater()
 {
-    if (m_aheadQueued) return;
-    m_aheadQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_aheadQueued = false;
-            m_ahead = aheadAtOnce;
-            fit();
-            m_ahead = 0;
-        },
-        Qt::QueuedConnection);
+    onNextTurn(this, m_aheadQueued, [this] {
+        m_ahead = aheadAtOnce;
+        fit();
+        m_ahead = 0;
+    });
 }
 
 void P0Card::place(QWidget* part, const QRect& at)

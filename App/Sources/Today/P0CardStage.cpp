@@ -3,6 +3,7 @@
 // (the whole index's #p0 tasks after the launch's first page) does not hold the interface
 // thread for all of them at once.
 #include "TaskRows/LineWindow.h"
+#include "TaskRows/NextTurn.h"
 #include "TaskRows/TaskRow.h"
 #include "Tasks/TasksHandle.h"
 #include "Tasks/TasksSelection.h"
@@ -77,16 +78,9 @@ bool P0Card::staged(const std::shared_ptr<const TaskList>& list)
         m_prepared.insert(keys[size_t(at)],
                           Prepared{row, item, std::max(1, heightOf(*row, inner))});
     }
-    if (!m_stepQueued) {
-        m_stepQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_stepQueued = false;
-                if (const auto stage = m_stage) setList(stage);
-            },
-            Qt::QueuedConnection);
-    }
+    onNextTurn(this, m_stepQueued, [this] {
+        if (const auto stage = m_stage) setList(stage);
+    });
     return true;
 }
 
