@@ -86,19 +86,26 @@ TEST_F(SeenTest, ALongRecordIsStoredFromThePoolLatestSaveFirst)
     settled();
     EXPECT_FALSE(promptsKept());
 
-    // Reset while a save is under way: the save stores nothing when it comes back.
+    // Reset while a save is under way: the save stores nothing when it comes back. The new
+    // snapshot's facts may see its focus line in a turn of their own before the build does, so
+    // what either learned is let settle and the save under way is a put-away's.
     items.push_back(line("a", "inbox.md", 9, "book the venue #focus"));
     refresh();
     build();
+    settled();
+    forgetPrompts();
+    tasks->focusQueue().putAway("venue");
     ASSERT_TRUE(tasks->focusQueue().savingPrompts());
     tasks->reset();
     settled();
     EXPECT_FALSE(promptsKept());
 
-    // The controller goes while a save is under way: what the build learned is stored.
+    // The controller goes while a save is under way: what it learned is stored.
     items.push_back(line("a", "inbox.md", 10, "pack the boxes #focus"));
     refresh();
     build();
+    settled();
+    tasks->focusQueue().putAway("boxes");
     ASSERT_TRUE(tasks->focusQueue().savingPrompts());
     const FocusPrompts learned = tasks->focusQueue().prompts();
     controller.reset();
