@@ -58,6 +58,7 @@
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
@@ -103,6 +104,9 @@ QuorlenApp::QuorlenApp(Places places, SingleCopy* copy, QObject* parent)
           Tour::System{
               .confirm = &TourAlert::confirm, .log = {}, .beep = [] { QApplication::beep(); }}))
 {
+    // The first look at the clipboard (as the panel first shows) asks which image types can be
+    // read, which loads every image plugin: they are loaded off this thread from the start.
+    OffThread::run([] { (void)QImageReader::supportedMimeTypes(); });
     // Without a watcher the app still quits from its menu; the platform layer logs why.
     if (auto watcher = SignalWatcher::make({SIGTERM, SIGINT})) {
         m_signals = std::move(*watcher);
@@ -296,6 +300,7 @@ void QuorlenApp::launch(Pace pace)
         };
         QTimer::singleShot(500, this, *check);
     });
+    order.set(u"make window"_s, [this] { panel().prepareWindow(); });
     order.set(u"restore place"_s, [this, &prefs] {
         // A first run (nothing stored yet) and a desktop without a tray show the panel at once:
         // otherwise nothing of the app would be on screen.
