@@ -56,9 +56,11 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
         for (const TasksFinished& offer : m_focus->offers()) keys.push_back(offer.key);
         return keys;
     });
-    // A large snapshot's open focus lines are seen as its facts come in, in the turn that
-    // shows it, rather than by the first list built from it in the next: the two together
-    // would keep the interface from answering for longer. The list build then finds them seen.
+    // A snapshot's open focus lines are seen as its facts come in rather than by the first
+    // list built from it: a large snapshot's on the pool before its facts count as ready (its
+    // thousands of lines would hold the interface thread for tens of milliseconds), a small
+    // one's in the turn that shows it. The list build then finds them seen.
+    m_scopes->setFollow([this](TasksSnapshotFacts& known) { return seeFocusLinesAhead(known); });
     connect(m_scopes, &TasksScopes::factsReady, this, &TasksController::seeFocusLines);
     // Tick-all and the heading menus hand their focus work to the parts' own operations; tests
     // may put observers in their place.

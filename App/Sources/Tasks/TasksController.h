@@ -229,6 +229,9 @@ private:
     FocusPromptsSeen::Result seenFocus(const Snapshot& snapshot, const QSet<TaskListKey>& kept,
                                        const QDateTime& now, const QString& day);
     void seeFocusLines();
+    // The same seen on the pool from copies of the remembered answer and the prompts, for the
+    // facts of a large snapshot as they are taken up; the answer is taken back here.
+    TasksScopes::FollowWork seeFocusLinesAhead(TasksSnapshotFacts& known);
     // What a list request is for: the shown list, a side look, or a build made ahead (which
     // gives no list).
     enum class ListUse { show, look, prepare };

@@ -3,6 +3,8 @@
 #include "Model/Library.h"
 #include "Model/Preferences.h"
 
+#include <QPointer>
+
 using namespace Qt::StringLiterals;
 
 namespace quorlen {
@@ -32,6 +34,28 @@ void TasksController::seeFocusLines()
     const QDateTime now = m_clock.now();
     (void)seenFocus(snapshot, m_focus->kept().within(rootIDs(*snapshot)).keys(), now,
                     FocusPrompts::day(now, m_calendar));
+}
+
+TasksScopes::FollowWork TasksController::seeFocusLinesAhead(TasksSnapshotFacts& known)
+{
+    const Snapshot snapshot = m_library.snapshot();
+    if (!snapshot || !known.isOf(*snapshot)) return {};
+    const QDateTime now = m_clock.now();
+    // Copies share their keys and marks with the ones held here: nothing is copied key by key
+    // on this thread, and the pool's answer shares the facts' keys, so the list build that
+    // follows compares them at once.
+    FocusPromptsSeen seen = m_focus->promptsSeen();
+    const qint64 worked = seen.worked();
+    return [seen = std::move(seen), worked, record = m_focus->prompts(),
+            open = known.openFocusKeys(now, m_calendar),
+            kept = m_focus->kept().within(rootIDs(*snapshot)).keys(),
+            day = FocusPrompts::day(now, m_calendar),
+            focus = QPointer<TasksFocus>(m_focus)]() mutable -> std::function<void()> {
+        (void)seen.saw(record, open, kept, day);
+        return [seen = std::move(seen), worked, focus] {
+            if (focus) focus->tookSeen(seen, worked);
+        };
+    };
 }
 
 void TasksController::setPointerInList(bool inList)

@@ -107,6 +107,12 @@ public:
         return m_seen.saw(m_prompts, open, kept, day);
     }
     const FocusPromptsSeen& promptsSeen() const { return m_seen; }
+    // Takes an answer worked out elsewhere from a copy of the remembered one made when it had
+    // worked `worked` times; one that worked since holds the newer answer and is kept.
+    void tookSeen(const FocusPromptsSeen& seen, qint64 worked)
+    {
+        if (m_seen.worked() == worked) m_seen = seen;
+    }
     // Takes the prompts a list build learned (what it led with, what it put away), saving them
     // when they hold something to keep.
     void notePrompts(FocusPrompts working);

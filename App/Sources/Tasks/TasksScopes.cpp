@@ -130,25 +130,49 @@ void TasksScopes::factsMade(std::shared_ptr<TasksSnapshotFacts> made, bool prepa
     // Facts worked out meanwhile for the same snapshot are as good; an older snapshot's are
     // dropped.
     const bool current = snapshot && made->isOf(*snapshot);
+    bool taken = false;
     if (current && !(m_facts && m_facts->isOf(*snapshot))) {
         // The facts let go of hold their snapshot's #p0 rows, which may be the last hold of
         // its items: they go on the pool.
         releaseOnPool(std::exchange(m_facts, std::move(made)));
         ++m_factsPrepared;
+        m_following = 0;
+        taken = true;
     }
     releaseOnPool(std::move(made));
     if (prepare && m_prepareAgain) {
         m_prepareAgain = false;
         prepareFacts();
     }
-    if (current) emit factsReady();
+    if (!current || (taken && follow(*snapshot))) return;
+    if (m_following == 0) emit factsReady();
+}
+
+bool TasksScopes::follow(const IndexSnapshot& snapshot)
+{
+    if (!m_follow || snapshot.items().size() < largeSnapshot) return false;
+    FollowWork work = m_follow(*m_facts);
+    if (!work) return false;
+    const qint64 id = ++m_follows;
+    m_following = id;
+    Reply<std::function<void()>> reply;
+    WorkPool::instance()->start([work = std::move(work), reply] { reply(work()); });
+    whenAnswered(reply.future(), this, [this, id](const std::function<void()>& take) {
+        if (take) take();
+        // A later snapshot's facts taken up meanwhile have a follow-up of their own, or none.
+        if (m_following != id) return;
+        m_following = 0;
+        const auto latest = m_library.snapshot();
+        if (latest && m_facts && m_facts->isOf(*latest)) emit factsReady();
+    });
+    return true;
 }
 
 bool TasksScopes::ready() const
 {
     const auto snapshot = m_library.snapshot();
     if (!snapshot || snapshot->items().size() < largeSnapshot) return true;
-    return m_facts && m_facts->isOf(*snapshot);
+    return m_facts && m_facts->isOf(*snapshot) && m_following == 0;
 }
 
 std::optional<TaskList::Scope> TasksScopes::scope(const QString& name) const

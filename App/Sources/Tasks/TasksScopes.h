@@ -59,6 +59,12 @@ public:
     bool ready() const;
     // The keys of items the next snapshot's facts look for while they are made on the pool.
     void setSought(std::function<QList<TaskListKey>()> sought) { m_sought = std::move(sought); }
+    // What a large snapshot's facts lead to that the lists read next, worked out on the pool
+    // before the facts count as ready: asked here as the facts are taken up, it gives the work
+    // for the pool (none when there is nothing to do), which gives what is taken up back here.
+    using FollowWork = std::function<std::function<void()>()>;
+    using Follow = std::function<FollowWork(TasksSnapshotFacts& facts)>;
+    void setFollow(Follow follow) { m_follow = std::move(follow); }
 
 signals:
     // The facts of the library's snapshot were made.
@@ -74,6 +80,9 @@ private:
                                                TasksSnapshotFacts& known);
     // The nesting depth of each project scope's name.
     static QHash<QString, int> depthsOf(TasksSnapshotFacts& known);
+    // Starts the follow-up of the facts just taken up of a large snapshot; false when there
+    // is none.
+    bool follow(const IndexSnapshot& snapshot);
 
     Library& m_library;
     Preferences& m_preferences;
@@ -82,6 +91,10 @@ private:
     // Facts of the latest snapshot the requests read many times.
     mutable std::shared_ptr<TasksSnapshotFacts> m_facts;
     std::function<QList<TaskListKey>()> m_sought;
+    Follow m_follow;
+    // The follow-up under way on the pool for the facts held; 0 when none.
+    qint64 m_following = 0;
+    qint64 m_follows = 0;
     bool m_preparing = false;
     bool m_prepareAgain = false;
     qint64 m_factsPrepared = 0;

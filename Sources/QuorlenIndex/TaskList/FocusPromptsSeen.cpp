@@ -1,6 +1,7 @@
 #include "TaskList/FocusPromptsSeen.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quorlen {
 
@@ -93,7 +94,7 @@ std::optional<FocusPromptsSeen::Result> FocusPromptsSeen::movedFrom(const FocusP
     // added changes the entries of its key alone, where working it out again would look through
     // thousands.
     QList<TaskListKey> gone;
-    for (const TaskListKey& key : m_memo->open)
+    for (const TaskListKey& key : std::as_const(m_memo->open))
         if (!open.contains(key) && !kept.contains(key)) gone.push_back(key);
     QList<TaskListKey> came;
     for (const TaskListKey& key : open)

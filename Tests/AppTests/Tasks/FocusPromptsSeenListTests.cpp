@@ -43,6 +43,38 @@ TEST_F(SeenTest, ListsOverUnchangedFocusLinesSeeThemOnceAndStoreNothing)
     EXPECT_TRUE(promptsKept());
 }
 
+// Over a large snapshot the focus lines are seen on the pool as its facts come in: the list
+// asked for once they are ready works nothing out itself and learns what a list over a small
+// snapshot would, a line new on the day counting as set today.
+TEST_F(SeenTest, ALargeSnapshotsFocusLinesAreSeenBeforeItsListIsAskedFor)
+{
+    for (int at = 0; at < 10'000; ++at)
+        items.push_back(line("a", "many.md", at, "step " + QString::number(at)));
+    items.push_back(line("a", "notes/Ideas.md", 7, "write the notes #focus", "notes"));
+    open();
+    TasksController& tasks = make();
+    const auto list = [&] {
+        return tasks.list(TaskList::Scope::today(), true, false, SearchQuery(), std::nullopt,
+                          std::nullopt, std::nullopt, false, clock.now());
+    };
+    settle([&] { return list() != nullptr; });
+    ASSERT_TRUE(tasks.focusQueue().prompts().firstSeen);
+
+    items.push_back(line("a", "inbox.md", 9, "book the venue #focus"));
+    refresh();
+    settle([&] { return tasks.scopes().ready(); });
+    const qint64 worked = tasks.focusQueue().promptsSeen().worked();
+    forgetPrompts();
+    settle([&] { return list() != nullptr; });
+    EXPECT_EQ(tasks.focusQueue().promptsSeen().worked(), worked) << "seen by the list itself";
+    const FocusPrompts& prompts = tasks.focusQueue().prompts();
+    ASSERT_TRUE(prompts.firstSeen);
+    EXPECT_EQ(prompts.firstSeen->size(), 2);
+    EXPECT_EQ(prompts.firstSeenDay(TaskList::key(items.back())), QString("2025-03-10"));
+    EXPECT_EQ(prompts.firstSeenDay(TaskList::key(items[items.size() - 2])), std::nullopt);
+    EXPECT_TRUE(promptsKept());
+}
+
 // A record of thousands of first-seen marks is made into its text on the pool: the list build
 // that learned them stores nothing itself, the latest save is the one stored, a reset drops a
 // save still under way, and one under way when the controller goes is stored as it goes.

@@ -2,7 +2,9 @@
 
 #include "../Panel/SteppedTimers.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QThread>
 
 using namespace quorlen;
 using namespace quorlen::support;
@@ -150,6 +152,46 @@ TEST_F(ScopesTest, ALargeSnapshotsFactsAreReadyOnceThePoolMadeThem)
     ASSERT_NE(facts.item(TaskList::key(offered)), nullptr);
     EXPECT_EQ(facts.item(TaskList::key(offered))->item.anchor.text, "the one offered");
     EXPECT_EQ(facts.item(TaskListKey{RootPath{"a", "none.md"}, "none", std::nullopt}), nullptr);
+}
+
+// What a large snapshot's facts lead to is worked out on the pool, and the facts are ready, and
+// told so, only once its answer is taken up here; a small snapshot's facts follow nothing.
+TEST_F(ScopesTest, ALargeSnapshotsFollowUpIsTakenUpBeforeItsFactsAreReady)
+{
+    open();
+    TasksController& tasks = make();
+    TasksScopes& scopes = tasks.scopes();
+    int asked = 0;
+    int taken = 0;
+    std::optional<bool> onInterfaceThread;
+    std::optional<bool> readyWhenTaken;
+    scopes.setFollow([&](TasksSnapshotFacts& facts) -> TasksScopes::FollowWork {
+        ++asked;
+        EXPECT_TRUE(facts.isOf(*library->snapshot()));
+        return [&]() -> std::function<void()> {
+            onInterfaceThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            return [&] {
+                readyWhenTaken = scopes.ready();
+                ++taken;
+            };
+        };
+    });
+    QSignalSpy ready(&scopes, &TasksScopes::factsReady);
+    refresh();
+    settle([&] { return ready.count() > 0; });
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(scopes.ready());
+
+    items.assign(10'000, items.front());
+    const qsizetype before = ready.count();
+    refresh();
+    settle([&] { return ready.count() > before; });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(onInterfaceThread, false);
+    EXPECT_EQ(readyWhenTaken, false) << "ready before the follow-up was in";
+    EXPECT_TRUE(scopes.ready());
+    EXPECT_EQ(ready.count(), before + 1);
 }
 
 TEST_F(ScopesTest, ProseIsReadAwayFromTheInterfaceThreadOncePerChange)
