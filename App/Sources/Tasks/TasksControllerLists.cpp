@@ -243,8 +243,8 @@ TasksController::SharedList TasksController::afterBuild(const std::shared_ptr<co
     }
     if (within) {
         TaskList& list = edit();
-        std::erase_if(list.groups,
-                      [&](const TaskList::Group& group) { return group.project != within; });
+        erase_if(list.groups,
+                 [&](const TaskList::Group& group) { return group.project != within; });
         list.foldedGroups.clear();
         list.foldedProjects.clear();
         list.foldedRows = 0;

@@ -19,6 +19,7 @@
 #include "TaskList/TaskListEndedBlock.h"
 #include "TaskList/TaskListFocused.h"
 #include "TaskList/TaskListGroup.h"
+#include "TaskList/TaskListGroups.h"
 #include "TaskList/TaskListKey.h"
 #include "TaskList/TaskListLayout.h"
 #include "TaskList/TaskListNextRow.h"
@@ -60,6 +61,7 @@ struct TaskList {
     using SharedItem = TaskListSharedItem;
     using Section = TaskListSection;
     using Group = TaskListGroup;
+    using Groups = TaskListGroups;
     using Snoozed = TaskListSnoozed;
     using Offer = TaskListOffer;
     using Budget = TaskListBudget;
@@ -80,7 +82,8 @@ struct TaskList {
     std::optional<QString> firstQuietGroup;
     std::optional<QString> focusGroup;
     std::optional<Offer> offer;
-    std::vector<Group> groups;
+    // Shared between copies: a copy for other #p0 rows copies no section.
+    Groups groups;
     std::optional<QString> promptID;
     QStringList foldedGroups;
     std::vector<RootPath> foldedProjects;
@@ -262,6 +265,11 @@ struct TaskList {
                                             const std::vector<FocusPrompts::Placement>& placements,
                                             const std::vector<Key>& skipped,
                                             const IndexSnapshot& snapshot);
+    // The same over rows shared with the snapshot: the queue shares them too.
+    static std::vector<SharedItem> queueOfRows(
+        const std::vector<SharedItem>& candidates, const QSet<Key>& setToday,
+        const std::vector<FocusPrompts::Placement>& placements, const std::vector<Key>& skipped,
+        const IndexSnapshot& snapshot);
     // The order of `keys` once the placements are applied one after the other, as a queue
     // applies them: a placed key moves right behind the key it names when that one stands in
     // the order, else to the front; the others keep their order. Positions into `keys`.
@@ -270,6 +278,8 @@ struct TaskList {
     // The list with the first entry of each skipped key moved to the end, in skip order.
     static std::vector<IndexedItem> skipping(const std::vector<IndexedItem>& items,
                                              const std::vector<Key>& skipped);
+    static std::vector<SharedItem> skippingRows(const std::vector<SharedItem>& items,
+                                                const std::vector<Key>& skipped);
 
     // The #p0 block.
     // An open, unsnoozed task or bug whose own priority (else its inherited one) is p0; no

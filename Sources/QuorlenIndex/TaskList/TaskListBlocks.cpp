@@ -28,7 +28,7 @@ std::optional<TaskList> TaskList::blocks(const std::vector<BlockPart>& parts)
 std::optional<TaskList> TaskList::block(const std::optional<QString>& name) const
 {
     TaskList narrowed = *this;
-    std::erase_if(narrowed.groups, [&](const Group& group) { return group.block != name; });
+    erase_if(narrowed.groups, [&](const Group& group) { return group.block != name; });
     if (narrowed.groups.empty()) return std::nullopt;
     return narrowed;
 }

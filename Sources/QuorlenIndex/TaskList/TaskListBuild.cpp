@@ -183,19 +183,21 @@ private:
     std::vector<bool> m_filledFiles;
 
     TaskList::Placement m_placed;
-    std::vector<std::vector<qsizetype>> m_searchRows;   // per group, only under a search
-    std::vector<std::vector<IndexedItem>> m_focusable;  // let go of once the focus is chosen
-    QSet<Key> m_focusableKeys;                          // the keys of its items
+    std::vector<std::vector<qsizetype>> m_searchRows;  // per group, only under a search
+    // Per group, shared with the snapshot (or the placement) that holds them, so that thousands
+    // of focus lines are not copied for each build; let go of once the focus is chosen.
+    std::vector<std::vector<TaskList::SharedItem>> m_focusable;
+    QSet<Key> m_focusableKeys;            // the keys of its items
     std::vector<qsizetype> m_firstGroup;  // per snapshot item: the first group holding it
     std::vector<qsizetype> m_restGroup;   // per snapshot item: its group without a project
     QHash<RootPath, qsizetype> m_projectGroup;
 
-    std::vector<std::vector<IndexedItem>> m_queues;
+    std::vector<std::vector<TaskList::SharedItem>> m_queues;
     QHash<qsizetype, IndexedItem> m_focusByGroup;
     std::vector<Candidate> m_candidates;
     std::optional<IndexedItem> m_focus;
     std::optional<Candidate> m_top;
-    std::vector<IndexedItem> m_queueList;
+    std::vector<TaskList::SharedItem> m_queueList;
     std::optional<IndexedItem> m_p0Block;
     std::optional<TaskList::Offer> m_offer;
 
@@ -513,14 +515,16 @@ void Build::place()
                 rest = std::min(rest, g);
             }
         }
-        const auto offer = [&](const IndexedItem& item) {
+        const auto offer = [&](TaskList::SharedItem item) {
             if (!m_request.notNow.contains(TaskList::key(item)))
-                m_focusable[size_t(g)].push_back(item);
+                m_focusable[size_t(g)].push_back(std::move(item));
         };
         if (focusable)
-            for (const qsizetype at : (*focusable)[size_t(g)]) offer(m_items[size_t(at)]);
+            for (const qsizetype at : (*focusable)[size_t(g)])
+                offer(TaskList::SharedItem(m_shared, m_items[size_t(at)]));
         else
-            for (const IndexedItem& item : share.focusable) offer(item);
+            for (const IndexedItem& item : share.focusable)
+                offer(TaskList::SharedItem(m_placed, item));
     }
 }
 
@@ -620,8 +624,11 @@ void Build::addCandidates()
     for (const RootPath& project : projects) {
         const qsizetype g = projectGroup(project);
         if (g == kNoGroup) continue;
-        admit(TaskList::projectFocus(project, m_focusable[size_t(g)], m_request.setToday,
-                                     m_request.queue, m_snapshot, m_clock, calendar),
+        // Few projects are kept: their candidates are copied for the finder.
+        const std::vector<IndexedItem> others(m_focusable[size_t(g)].begin(),
+                                              m_focusable[size_t(g)].end());
+        admit(TaskList::projectFocus(project, others, m_request.setToday, m_request.queue,
+                                     m_snapshot, m_clock, calendar),
               g);
     }
 }
@@ -631,8 +638,8 @@ void Build::chooseFocus()
     const std::vector<TaskList::Placed>& placed = *m_placed;
     m_queues.resize(placed.size());
     for (qsizetype g = 0; g < qsizetype(placed.size()) && !stopped(); ++g) {
-        m_queues[size_t(g)] = TaskList::queueOf(m_focusable[size_t(g)], m_request.setToday,
-                                                m_request.queue, m_request.skipped, m_snapshot);
+        m_queues[size_t(g)] = TaskList::queueOfRows(m_focusable[size_t(g)], m_request.setToday,
+                                                    m_request.queue, m_request.skipped, m_snapshot);
         if (m_queues[size_t(g)].empty()) continue;
         const IndexedItem& head = m_queues[size_t(g)].front();
         m_candidates.push_back({head, placed[size_t(g)].activity, g});
@@ -698,7 +705,7 @@ void Build::chooseFocus()
     m_queueList.reserve(queued + 1);  // and room for the #p0 block
     seen.reserve(qsizetype(queued));
     for (const Candidate& candidate : m_candidates) {
-        for (IndexedItem& item : m_queues[size_t(*candidate.index)]) {
+        for (TaskList::SharedItem& item : m_queues[size_t(*candidate.index)]) {
             Key key = TaskList::key(item);
             if (seen.contains(key)) continue;
             seen.insert(std::move(key));
@@ -741,7 +748,7 @@ void Build::addP0Block()
     }
     m_queueList.insert(m_queueList.begin() + qsizetype(place), *block);
     if (!m_request.skipped.empty())
-        m_queueList = TaskList::skipping(m_queueList, m_request.skipped);
+        m_queueList = TaskList::skippingRows(m_queueList, m_request.skipped);
 
     if (TaskList::key(m_queueList.front()) == blockKey) {
         m_focus = block;
@@ -1209,7 +1216,7 @@ void Build::choose()
 {
     if (m_request.tasks) addCandidates();
     if (stopped()) return;
-    for (const std::vector<IndexedItem>& list : m_focusable)
+    for (const std::vector<TaskList::SharedItem>& list : m_focusable)
         for (const IndexedItem& item : list) m_focusableKeys.insert(TaskList::key(item));
     chooseFocus();
     if (stopped()) return;
@@ -1229,9 +1236,9 @@ void Build::choose()
     // Only a list that shows its focus shows the queue.
     if (!m_offer && m_focus) {
         // The queue list is not read after this.
-        made->queue = m_request.skipped.empty()
-                          ? std::move(m_queueList)
-                          : TaskList::skipping(m_queueList, m_request.skipped);
+        made->queue = TaskListRows(m_request.skipped.empty()
+                                       ? std::move(m_queueList)
+                                       : TaskList::skippingRows(m_queueList, m_request.skipped));
         if (!m_request.skipped.empty()) {
             QSet<Key> queued;
             for (const IndexedItem& item : made->queue) queued.insert(TaskList::key(item));

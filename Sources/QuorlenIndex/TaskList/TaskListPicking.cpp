@@ -274,7 +274,7 @@ TaskList TaskList::picking(const Pick& pick, const std::optional<RootPath>& with
 {
     TaskList picked = std::move(*this);
     if (within) {
-        std::erase_if(picked.groups, [&](const Group& group) { return group.project != within; });
+        erase_if(picked.groups, [&](const Group& group) { return group.project != within; });
     }
     // Room for a stamp per row at once, rather than growing the table row by row.
     qsizetype rows = 0;

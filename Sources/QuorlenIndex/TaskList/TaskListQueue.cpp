@@ -16,27 +16,53 @@ struct Rank {
     QDateTime changed;
 };
 
-}  // namespace
+// The list with the first entry of each skipped key moved to the end, in skip order.
+template <class Entry>
+std::vector<Entry> skippedLast(const std::vector<Entry>& items,
+                               const std::vector<TaskList::Key>& skipped)
+{
+    if (skipped.empty()) return items;
+    const QSet<TaskList::Key> skippedSet(skipped.begin(), skipped.end());
+    std::vector<TaskList::Key> keys;
+    keys.reserve(items.size());
+    for (const IndexedItem& item : items) keys.push_back(TaskList::key(item));
 
-std::vector<IndexedItem> TaskList::queueOf(const std::vector<IndexedItem>& candidates,
-                                           const QSet<Key>& setToday,
-                                           const std::vector<FocusPrompts::Placement>& placements,
-                                           const std::vector<Key>& skipped,
-                                           const IndexSnapshot& snapshot)
+    std::vector<Entry> result;
+    result.reserve(items.size());
+    for (size_t at = 0; at < items.size(); ++at)
+        if (!skippedSet.contains(keys[at])) result.push_back(items[at]);
+    QSet<TaskList::Key> moved;  // a key skipped twice still moves its entry once
+    for (const TaskList::Key& skippedKey : skipped) {
+        if (moved.contains(skippedKey)) continue;
+        moved.insert(skippedKey);
+        const auto found = std::find(keys.begin(), keys.end(), skippedKey);
+        if (found != keys.end()) result.push_back(items[size_t(found - keys.begin())]);
+    }
+    return result;
+}
+
+// The ranking, for candidates held as items or as rows shared with the snapshot: the queue
+// holds the candidates themselves, so shared ones are not copied.
+template <class Entry>
+std::vector<Entry> rankedQueue(const std::vector<Entry>& candidates,
+                               const QSet<TaskList::Key>& setToday,
+                               const std::vector<FocusPrompts::Placement>& placements,
+                               const std::vector<TaskList::Key>& skipped,
+                               const IndexSnapshot& snapshot)
 {
     // The keys are spelled only when placements or the day's set ask for them: a workspace
     // with thousands of focus lines has thousands of candidates, ranked on every build.
     const bool keyed = !placements.empty() || !setToday.isEmpty();
-    std::vector<Key> keys;
+    std::vector<TaskList::Key> keys;
     if (keyed) {
         keys.reserve(candidates.size());
-        for (const IndexedItem& candidate : candidates) keys.push_back(key(candidate));
+        for (const IndexedItem& candidate : candidates) keys.push_back(TaskList::key(candidate));
     }
 
     std::vector<const FocusPrompts::Placement*> valid;
-    QSet<Key> placed;
+    QSet<TaskList::Key> placed;
     if (!placements.empty()) {
-        const QSet<Key> given(keys.begin(), keys.end());
+        const QSet<TaskList::Key> given(keys.begin(), keys.end());
         for (const FocusPrompts::Placement& placement : placements)
             if (given.contains(placement.key)) {
                 valid.push_back(&placement);
@@ -49,6 +75,7 @@ std::vector<IndexedItem> TaskList::queueOf(const std::vector<IndexedItem>& candi
     std::vector<Rank> ranks(candidates.size());
     // Candidates of one file follow each other: its change is looked up once for them.
     const IndexedItem* lastFile = nullptr;
+    size_t lastAt = 0;
     for (size_t at = 0; at < candidates.size(); ++at) {
         if (!placed.isEmpty() && placed.contains(keys[at])) continue;
         rest.push_back(at);
@@ -60,10 +87,11 @@ std::vector<IndexedItem> TaskList::queueOf(const std::vector<IndexedItem>& candi
             rank.priority = priority->toRaw();
         if (lastFile && lastFile->root == candidate.root &&
             lastFile->item.path == candidate.item.path)
-            rank.changed = ranks[size_t(lastFile - candidates.data())].changed;
+            rank.changed = ranks[lastAt].changed;
         else
             rank.changed = snapshot.changed().value(RootPath{candidate.root, candidate.item.path});
         lastFile = &candidate;
+        lastAt = at;
     }
     std::stable_sort(rest.begin(), rest.end(), [&](size_t a, size_t b) {
         const Rank& x = ranks[a];
@@ -76,11 +104,13 @@ std::vector<IndexedItem> TaskList::queueOf(const std::vector<IndexedItem>& candi
             if (!x.changed.isValid()) return false;
             return x.changed > y.changed;
         }
-        return PlainOrder::byFile(candidates[a], candidates[b]);
+        const IndexedItem& first = candidates[a];
+        const IndexedItem& second = candidates[b];
+        return PlainOrder::byFile(first, second);
     });
 
-    std::vector<IndexedItem> ordered;
-    std::vector<Key> orderedKeys;
+    std::vector<Entry> ordered;
+    std::vector<TaskList::Key> orderedKeys;
     ordered.reserve(candidates.size());
     for (const size_t at : rest) {
         ordered.push_back(candidates[at]);
@@ -105,7 +135,26 @@ std::vector<IndexedItem> TaskList::queueOf(const std::vector<IndexedItem>& candi
         orderedKeys.insert(orderedKeys.begin() + qsizetype(to), keys[from]);
     }
     if (skipped.empty()) return ordered;
-    return skipping(ordered, skipped);
+    return skippedLast(ordered, skipped);
+}
+
+}  // namespace
+
+std::vector<IndexedItem> TaskList::queueOf(const std::vector<IndexedItem>& candidates,
+                                           const QSet<Key>& setToday,
+                                           const std::vector<FocusPrompts::Placement>& placements,
+                                           const std::vector<Key>& skipped,
+                                           const IndexSnapshot& snapshot)
+{
+    return rankedQueue(candidates, setToday, placements, skipped, snapshot);
+}
+
+std::vector<TaskList::SharedItem> TaskList::queueOfRows(
+    const std::vector<SharedItem>& candidates, const QSet<Key>& setToday,
+    const std::vector<FocusPrompts::Placement>& placements, const std::vector<Key>& skipped,
+    const IndexSnapshot& snapshot)
+{
+    return rankedQueue(candidates, setToday, placements, skipped, snapshot);
 }
 
 std::vector<size_t> TaskList::placedOrder(const std::vector<Key>& keys,
@@ -134,24 +183,13 @@ std::vector<size_t> TaskList::placedOrder(const std::vector<Key>& keys,
 std::vector<IndexedItem> TaskList::skipping(const std::vector<IndexedItem>& items,
                                             const std::vector<Key>& skipped)
 {
-    if (skipped.empty()) return items;
-    const QSet<Key> skippedSet(skipped.begin(), skipped.end());
-    std::vector<Key> keys;
-    keys.reserve(items.size());
-    for (const IndexedItem& item : items) keys.push_back(key(item));
+    return skippedLast(items, skipped);
+}
 
-    std::vector<IndexedItem> result;
-    result.reserve(items.size());
-    for (size_t at = 0; at < items.size(); ++at)
-        if (!skippedSet.contains(keys[at])) result.push_back(items[at]);
-    QSet<Key> moved;  // a key skipped twice still moves its entry once
-    for (const Key& skippedKey : skipped) {
-        if (moved.contains(skippedKey)) continue;
-        moved.insert(skippedKey);
-        const auto found = std::find(keys.begin(), keys.end(), skippedKey);
-        if (found != keys.end()) result.push_back(items[size_t(found - keys.begin())]);
-    }
-    return result;
+std::vector<TaskList::SharedItem> TaskList::skippingRows(const std::vector<SharedItem>& items,
+                                                         const std::vector<Key>& skipped)
+{
+    return skippedLast(items, skipped);
 }
 
 }  // namespace quorlen

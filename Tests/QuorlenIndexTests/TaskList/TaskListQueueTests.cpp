@@ -72,6 +72,42 @@ TEST(TaskListQueue, RanksThenPlacesThenSkips)
               (QStringList{"A #focus", "B #focus"}));
 }
 
+// Candidates shared with the list that holds them queue as their copies do, placed and skipped
+// alike, and the queue holds the very same items: none is copied.
+TEST(TaskListQueue, SharedCandidatesQueueAsCopiesDoAndStayShared)
+{
+    IndexSnapshot snapshot;
+    auto held = std::make_shared<const std::vector<IndexedItem>>(std::vector<IndexedItem>{
+        task("r1", "z.md", 1, "A #focus"), task("r1", "z.md", 2, "B #focus #p1"),
+        task("r1", "a.md", 1, "C #focus"), task("r1", "b.md", 1, "D #focus")});
+    const std::vector<IndexedItem>& items = *held;
+    std::vector<TaskList::SharedItem> shared;
+    for (const IndexedItem& item : items) shared.emplace_back(held, item);
+    using Placement = FocusPrompts::Placement;
+    const Placement dFront{keyOf(items[3]), std::nullopt, "D"};
+    const struct {
+        QSet<TaskList::Key> today;
+        std::vector<Placement> placements;
+        std::vector<TaskList::Key> skipped;
+    } cases[] = {
+        {{}, {}, {}},
+        {{keyOf(items[2])}, {dFront}, {}},
+        {{}, {dFront}, {keyOf(items[1]), keyOf(items[3])}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<IndexedItem> copies =
+            TaskList::queueOf(items, c.today, c.placements, c.skipped, snapshot);
+        const std::vector<TaskList::SharedItem> rows =
+            TaskList::queueOfRows(shared, c.today, c.placements, c.skipped, snapshot);
+        ASSERT_EQ(rows.size(), copies.size());
+        for (size_t at = 0; at < rows.size(); ++at) {
+            EXPECT_EQ(rows[at].get(), copies[at]) << at;
+            EXPECT_GE(&rows[at].get(), items.data());
+            EXPECT_LT(&rows[at].get(), items.data() + items.size()) << "shared, not copied";
+        }
+    }
+}
+
 TEST(TaskListQueue, PlacementsOrderKeysAsTheyOrderAQueue)
 {
     const IndexedItem a = task("r1", "a.md", 1, "A #focus");
