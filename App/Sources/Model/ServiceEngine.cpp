@@ -37,7 +37,7 @@ std::unique_ptr<ServiceEngine> ServiceEngine::open(const QString& indexPath,
 {
     auto engine = std::make_unique<ServiceEngine>(
         std::make_unique<IndexService>(IndexService::storeAt(indexPath, clock), settings, kLatency,
-                                       true, std::nullopt, IndexService::Options{&clock, {}}));
+                                       true, std::nullopt, IndexService::Options{&clock, {}, {}}));
     engine->setFirstPage(indexPath, firstPagePath(indexPath));
     return engine;
 }

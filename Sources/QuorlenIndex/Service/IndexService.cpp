@@ -28,8 +28,11 @@ IndexService::IndexService(StoreOpener openStore, IndexSettings settings, double
       m_watching(watching),
       m_configDirectory(std::move(configDirectory)),
       m_clock(options.clock ? options.clock : &Clock::system()),
-      m_timer(std::move(options.timer))
+      m_timer(std::move(options.timer)),
+      m_beforeAside(std::move(options.beforeAside))
 {
+    m_aside.setMaxThreadCount(1);
+    m_aside.setObjectName(u"IndexService aside"_s);
     // With the timing lines on, the memory is followed through the program's first minute, in
     // which a launch reads, builds and settles: the first service made starts it.
     static const MemorySampler launchMemory(std::chrono::minutes(1));
@@ -85,6 +88,7 @@ IndexService::~IndexService()
     }
     m_thread.quit();
     m_thread.wait();
+    m_aside.waitForDone();
     QuitTiming::reached("index service gone");
 }
 
@@ -230,6 +234,8 @@ QFuture<void> IndexService::stop()
     return call([this, asked] {
         QuitTiming::reached("engine stopping");
         stopNow();
+        // What was handed to the side thread before the stop is finished before it answers.
+        m_aside.waitForDone();
         m_stopsDone.store(asked);
     });
 }

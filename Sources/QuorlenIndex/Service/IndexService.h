@@ -36,6 +36,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QThreadPool>
 
 class QElapsedTimer;
 
@@ -94,6 +95,9 @@ public:
         const Clock* clock = &Clock::system();
         // Delays the repair walks and the hold at start; by default a QTimer on the service.
         Timer timer;
+        // Runs on the side thread before each piece of work handed to it (tests hold that work
+        // there with it).
+        std::function<void()> beforeAside;
     };
 
     // Nothing is read from disk here but the store, which `openStore` opens on the service's
@@ -219,7 +223,9 @@ public:
                                                                     const QDateTime& now);
     // Keeps at `path` the first page made of `files`: their rows and every small table of the
     // index at `indexPath` (this service's own), read on a connection of its own after every
-    // write asked for before.
+    // write asked for before. The copy is made on a side thread, so the calls asked for after
+    // this one (an edit the user makes) do not wait for its reads and its syncs; `stop` waits
+    // for it.
     QFuture<Result<void>> keepFirstPage(const QString& indexPath, const QString& path,
                                         const std::vector<RootPath>& files);
 
@@ -463,6 +469,10 @@ private:
     std::atomic<quint64> m_stopsAsked{0};
     std::atomic<quint64> m_stopsDone{0};
     QThread m_thread;
+    // One thread beside the service's, for work that reads on a connection of its own and needs
+    // nothing of the service's state (the first page's copy), in the order it was handed over.
+    std::function<void()> m_beforeAside;
+    QThreadPool m_aside;
 };
 
 }  // namespace quorlen

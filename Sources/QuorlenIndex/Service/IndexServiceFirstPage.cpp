@@ -44,15 +44,36 @@ QFuture<IndexService::Result<void>> IndexService::keepFirstPage(const QString& i
                                                                 const QString& path,
                                                                 const std::vector<RootPath>& files)
 {
-    return call([this, indexPath, path, files]() -> Result<void> {
-        if (!m_store) return std::unexpected(m_storeError);
-        if (auto kept = FirstPageStore::keep(indexPath, path, files); !kept) {
-            // The next launch reads the whole index first, as it would without a page.
-            qCWarning(lcIndex) << "Couldn't keep the first page:" << kept.error().description();
-            return std::unexpected(ServiceError::from(kept.error()));
+    auto promise = std::make_shared<QPromise<Result<void>>>();
+    QFuture<Result<void>> future = promise->future();
+    promise->start();
+    post([this, promise, indexPath, path, files] {
+        if (!m_store) {
+            promise->addResult(Result<void>(std::unexpected(m_storeError)));
+            promise->finish();
+            return;
         }
-        return {};
+        // Every write asked for before has been made by now, and the copy reads on a connection
+        // of its own: it is made beside this thread, whose next call may be an edit the user is
+        // waiting for. On a busy disk the copy's syncs alone take seconds.
+        m_aside.start([promise, indexPath, path, files, before = m_beforeAside] {
+            try {
+                if (before) before();
+                Result<void> result;
+                if (auto kept = FirstPageStore::keep(indexPath, path, files); !kept) {
+                    // The next launch reads the whole index first, as it would without a page.
+                    qCWarning(lcIndex)
+                        << "Couldn't keep the first page:" << kept.error().description();
+                    result = std::unexpected(ServiceError::from(kept.error()));
+                }
+                promise->addResult(std::move(result));
+            } catch (...) {
+                failedCall(*promise, std::current_exception());
+            }
+            promise->finish();
+        });
     });
+    return future;
 }
 
 }  // namespace quorlen

@@ -42,7 +42,7 @@ protected:
         engine.reset();
         engine = std::make_unique<ServiceEngine>(std::make_unique<IndexService>(
             IndexService::storeAt(data.filePath("index.sqlite"), clock), settings(), 0.05, false,
-            std::nullopt, IndexService::Options{&clock, {}}));
+            std::nullopt, IndexService::Options{&clock, {}, {}}));
         QObject::connect(engine.get(), &IndexEngine::changed, [this](const QString& root) {
             changes << root;
             onInterfaceThread = onInterfaceThread && QThread::currentThread() == qApp->thread();

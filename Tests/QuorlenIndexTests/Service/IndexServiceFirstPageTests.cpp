@@ -1,11 +1,16 @@
 #include "ServiceTestSupport.h"
 #include "SnapshotCompare.h"
 
+#include "Mutations/Mutation.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Store/FirstPageStore.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
+
+#include <chrono>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -130,4 +135,45 @@ TEST(ServiceFirstPage, NoPageOrAnUnreadableOneAnswersNone)
     auto whole = ServiceFixture::result(f.service().snapshot(f.clock.now()));
     ASSERT_TRUE(whole.has_value());
     EXPECT_EQ(differences(*indexed.whole, **whole), QStringList());
+}
+
+// The copy of a page being kept holds up no edit asked for after it: the edit is written and
+// answered while the copy is held, and the page is kept once the copy is let go.
+TEST(ServiceFirstPage, AnEditAskedWhileThePageIsKeptIsNotHeldBehindIt)
+{
+    ServiceFixture f;
+    QSemaphore entered;
+    QSemaphore letGo;
+    f.beforeAside = [&] {
+        entered.release();
+        letGo.acquire();
+    };
+    const QString root = f.folder(u"work"_s);
+    ServiceFixture::write(root + u"/TODO.md"_s, "- [ ] ship the build\n- [ ] tidy up\n");
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    const QString path = QFileInfo(f.database()).dir().filePath(u"first-page.sqlite"_s);
+    QFuture<IndexService::Result<void>> kept =
+        service.keepFirstPage(f.database(), path, {RootPath{id, u"TODO.md"_s}});
+    entered.acquire();
+
+    std::promise<bool> answered;
+    std::future<bool> edit = answered.get_future();
+    service
+        .perform(u"Complete"_s, FileChange(RootPath{id, u"TODO.md"_s},
+                                           FileChange::ItemOnLine{1, Mutation::complete()}))
+        .then([&answered](const IndexService::WriteResult<WriteReceipt>& receipt) {
+            answered.set_value(receipt.has_value());
+        });
+    // Bounded only so that an edit held behind the copy fails here rather than hanging.
+    const bool inTime = edit.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    letGo.release();
+    ASSERT_TRUE(inTime) << "the edit waited for the page's copy";
+    EXPECT_TRUE(edit.get());
+    EXPECT_FALSE(kept.isFinished());
+
+    ASSERT_TRUE(ServiceFixture::result(kept).has_value());
+    auto page = ServiceFixture::result(service.firstPage(path, f.clock.now()));
+    ASSERT_TRUE(page.has_value() && *page);
+    EXPECT_EQ((*page)->items().size(), 2u);
 }

@@ -66,6 +66,7 @@ IndexService& ServiceFixture::make(bool watching, double latency)
     IndexService::Options options;
     options.clock = &clock;
     options.timer = timer.function();
+    options.beforeAside = beforeAside;
     m_service = std::make_unique<IndexService>(IndexService::storeAt(database(), clock), settings,
                                                latency, watching, std::nullopt, options);
     const auto opened = result(m_service->storeOpened());

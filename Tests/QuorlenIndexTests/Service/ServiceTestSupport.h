@@ -77,6 +77,8 @@ public:
 
     IndexSettings settings = defaultSettings();
     ManualTimer timer;
+    // Handed to the services made from now on (see `IndexService::Options`).
+    std::function<void()> beforeAside;
     support::FixedClock clock;
 
 private:
