@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace quorlen;
 using namespace quorlen::support;
 using namespace Qt::StringLiterals;
@@ -56,11 +58,13 @@ TEST(ShownList, ARowsHomeIsTheGroupTheWalkOfTheListFinds)
     ASSERT_TRUE(pooled->list().p0.sharesWith(made->p0));
     const TaskList::Group& pooledCard = *pooled->group(TaskList::p0GroupID());
     const auto& groups = pooled->list().groups;
+    // Read through a const view: the copies share the groups, and a change access would give
+    // `made` groups of its own, away from the ones the cases point at.
+    const TaskList::Group* first = &std::as_const(*made).groups[0];
     for (const Case& c : cases) {
-        const TaskList::Group* in =
-            c.in == &card ? &pooledCard : &groups[size_t(c.in - &made->groups[0])];
+        const TaskList::Group* in = c.in == &card ? &pooledCard : &groups[size_t(c.in - first)];
         const TaskList::Group* home =
-            c.home == &card ? &pooledCard : &groups[size_t(c.home - &made->groups[0])];
+            c.home == &card ? &pooledCard : &groups[size_t(c.home - first)];
         EXPECT_EQ(&pooled->home(c.item, *in), home) << c.what;
     }
 }
