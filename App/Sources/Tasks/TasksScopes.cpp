@@ -158,9 +158,10 @@ bool TasksScopes::follow(const IndexSnapshot& snapshot)
     Reply<std::function<void()>> reply;
     WorkPool::instance()->start([work = std::move(work), reply] { reply(work()); });
     whenAnswered(reply.future(), this, [this, id](const std::function<void()>& take) {
-        if (take) take();
-        // A later snapshot's facts taken up meanwhile have a follow-up of their own, or none.
+        // A later snapshot's facts taken up meanwhile have a follow-up of their own, or none:
+        // this answer, of older facts, is let go of.
         if (m_following != id) return;
+        if (take) take();
         m_following = 0;
         const auto latest = m_library.snapshot();
         if (latest && m_facts && m_facts->isOf(*latest)) emit factsReady();

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSet>
 
 #include <algorithm>
 
@@ -131,22 +132,37 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
     // The rows made while it was taken in steps are taken below; the others go after.
     m_stage.reset();
     const QString group = TaskList::p0GroupID();
-    // The rows drawn by their key: one whose item is the same takes the new list in place.
+    // The rows drawn, or measured, by their key: one whose item is the same takes the new list
+    // in place, and one measured keeps its room. The others give nothing to carry over, and
+    // most of thousands of rows are neither: only the lines of those drawn are looked at first,
+    // so a row of the new list on none of them is not looked for by its whole key.
     QHash<TasksRow, qsizetype> drawn;
+    QSet<qsizetype> drawnLines;
     for (qsizetype at = 0; at < qsizetype(m_rowKeys.size()); ++at)
-        drawn.insert(m_rowKeys[size_t(at)], at);
+        if (m_rows[size_t(at)] || m_heights[size_t(at)] != 0) {
+            drawn.insert(m_rowKeys[size_t(at)], at);
+            drawnLines.insert(m_rowKeys[size_t(at)].line);
+        }
+    QSet<qsizetype> preparedLines;
+    for (auto ready = m_prepared.cbegin(); ready != m_prepared.cend(); ++ready)
+        preparedLines.insert(ready.key().line);
     std::vector<QWidget*> rows;
     std::vector<TasksRow> keys;
     std::vector<const IndexedItem*> items;
     std::vector<int> heights;
     std::vector<bool> kept(m_rows.size(), false);
     const std::optional<TasksRow> selection = m_tasks.state().selecting().selection(*list);
-    if (m_views.p0Row)
+    if (m_views.p0Row) {
+        rows.reserve(list->p0.size());
+        keys.reserve(list->p0.size());
+        items.reserve(list->p0.size());
+        heights.reserve(list->p0.size());
         for (const IndexedItem& item : list->p0) {
             const TasksRow key{group, RootPath{item.root, item.item.path}, item.item.line};
             QWidget* row = nullptr;
             int height = 0;
-            if (const auto at = drawn.constFind(key); at != drawn.cend()) {
+            if (const auto at = drawnLines.contains(key.line) ? drawn.constFind(key) : drawn.cend();
+                at != drawn.cend()) {
                 // The row drawn for the key before keeps its room until it is drawn again.
                 height = m_heights[size_t(*at)];
                 auto* was = qobject_cast<TaskRow*>(m_rows[size_t(*at)]);
@@ -156,7 +172,9 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
                     row = was;
                 }
             }
-            if (const auto ready = m_prepared.find(key); !row && ready != m_prepared.end()) {
+            if (const auto ready = !row && preparedLines.contains(key.line) ? m_prepared.find(key)
+                                                                            : m_prepared.end();
+                ready != m_prepared.end()) {
                 // Made while the list was taken in steps: kept when it draws the same item.
                 auto* made = qobject_cast<TaskRow*>(ready->row.data());
                 if (made && ready->item == item && made->setShown(shown)) {
@@ -173,6 +191,7 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
             keys.push_back(key);
             items.push_back(&item);
         }
+    }
     for (size_t at = 0; at < m_rows.size(); ++at)
         if (!kept[at] && m_rows[at]) {
             m_rows[at]->hide();

@@ -30,31 +30,35 @@ bool P0Card::staged(const std::shared_ptr<const TaskList>& list)
     const int inner = std::max(0, width() - margins.left() - margins.right());
     const int spacing = Metrics::textLineSpacing();
     const int guess = m_heightCount != 0 ? int(m_heightSum / m_heightCount) : 32;
-    // Where the new rows fall, from the rows there are and the heights rows drew at.
+    // Where the new rows fall, from the rows there are and the heights rows drew at. Only the
+    // rows that start above the view's bottom are walked: the screen's rows are among them, and
+    // the thousands below it (the whole index's #p0 tasks) would cost a walk every step.
     const qsizetype count = qsizetype(list->p0.size());
-    std::vector<int> tops(size_t(count) + 1, 0);
+    std::vector<int> tops;
     std::vector<TasksRow> keys;
-    keys.reserve(size_t(count));
-    std::vector<bool> ready(size_t(count), false);
+    std::vector<bool> ready;
     int top = margins.top() + m_header->sizeHint().height() + spacing;
     if (m_placement) top += m_placement->sizeHint().height() + spacing;
-    for (qsizetype at = 0; at < count; ++at) {
+    for (qsizetype at = 0; at < count && top < shown->bottom; ++at) {
         const IndexedItem& item = list->p0[size_t(at)];
         keys.push_back(TasksRow{group, RootPath{item.root, item.item.path}, item.item.line});
         int height = guess;
+        bool made = false;
         if (const auto was = drawn.constFind(keys.back()); was != drawn.cend()) {
             const auto* row = qobject_cast<TaskRow*>(m_rows[size_t(*was)]);
-            ready[size_t(at)] = row && row->item() == item;
+            made = row && row->item() == item;
             height = m_heights[size_t(*was)] != 0 ? m_heights[size_t(*was)] : guess;
-        } else if (const auto made = m_prepared.constFind(keys.back());
-                   made != m_prepared.cend() && made->row && made->item == item) {
-            ready[size_t(at)] = true;
-            height = made->height;
+        } else if (const auto prepared = m_prepared.constFind(keys.back());
+                   prepared != m_prepared.cend() && prepared->row && prepared->item == item) {
+            made = true;
+            height = prepared->height;
         }
-        tops[size_t(at)] = top;
+        ready.push_back(made);
+        tops.push_back(top);
         top += height + spacing;
     }
-    tops[size_t(count)] = top;
+    // The end of the rows walked: the top of the first row below the view, or the card's end.
+    tops.push_back(top);
     const auto [first, last] = LineWindow::lines(tops, *shown);
     std::vector<qsizetype> missing;
     for (qsizetype at = first; at < last; ++at)
