@@ -11,6 +11,7 @@
 #include "Model/Library.h"
 #include "Model/OffThread.h"
 #include "Model/ServiceEngine.h"
+#include "Model/StateKeys.h"
 #include "Open/InstalledApps.h"
 #include "Open/ObsidianHint.h"
 #include "Open/ObsidianLink.h"
@@ -303,16 +304,15 @@ void QuorlenApp::launch(Pace pace)
     order.set(u"restore place"_s, [this, &prefs] {
         // A first run (nothing stored yet) and a desktop without a tray show the panel at once:
         // otherwise nothing of the app would be on screen.
-        // Read through the panel's own settings: a file opened here would, as it closed, wait
-        // for the save the show itself starts.
-        const std::optional<bool> wasShown = panel().wasShown();
+        std::unique_ptr<QSettings> settings(JsonSettingsFormat::open(m_settingsFile.path()));
+        const bool wasShown = settings->value(StateKeys::wasShown.text(), true).toBool();
         if (prefs.reopenWhereLeft()) panel().restorePlace();
         // A notice found while launching is shown too.
         const auto notices = m_notices->shown();
         const bool urgent = std::any_of(notices.begin(), notices.end(),
                                         [](const AppNotices::Notice& n) { return n.urgent; });
-        if ((prefs.reopenWhereLeft() && wasShown.value_or(true)) ||
-            !QSystemTrayIcon::isSystemTrayAvailable() || !wasShown || urgent)
+        if ((prefs.reopenWhereLeft() && wasShown) || !QSystemTrayIcon::isSystemTrayAvailable() ||
+            !settings->contains(StateKeys::wasShown.text()) || urgent)
             panel().show();
     });
     // The panel is made with the desktop's settings.

@@ -334,13 +334,6 @@ void DockPanel::prepareWindow()
     (void)m_window->winId();
 }
 
-std::optional<bool> DockPanel::wasShown() const
-{
-    const QString key = StateKeys::wasShown.text();
-    if (!m_settings->contains(key)) return std::nullopt;
-    return m_settings->value(key).toBool();
-}
-
 void DockPanel::restorePlace()
 {
     m_placement->restorePlace();

@@ -119,8 +119,6 @@ public:
     // turn that first shows the panel only places, maps and lays it out.
     void prepareWindow();
     void restorePlace();
-    // Whether the panel was on screen when the app last quit; none when nothing is stored yet.
-    std::optional<bool> wasShown() const;
     void updateLevel();
     void dockingChanged();
 

@@ -389,16 +389,6 @@ TEST_F(DockPanelTest, resetForgetsThePanelsKeysButNotTheSettings)
     EXPECT_EQ(panel->stateKeys().back(), "posts.detail");
 }
 
-// What the next launch reads to decide whether to show the panel at once.
-TEST_F(DockPanelTest, whetherThePanelWasShownIsUnknownUntilItIsShownOrHidden)
-{
-    EXPECT_EQ(panel->wasShown(), std::nullopt);
-    panel->show();
-    EXPECT_EQ(panel->wasShown(), true);
-    panel->hide();
-    EXPECT_EQ(panel->wasShown(), false);
-}
-
 TEST_F(DockPanelTest, theResetListIsTheStateKeyTable)
 {
     EXPECT_EQ(panel->stateKeys(), StateKeys::named(StateKey::Kind::view));
