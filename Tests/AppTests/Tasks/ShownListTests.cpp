@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 using namespace quorlen;
 using namespace quorlen::support;
 using namespace Qt::StringLiterals;
@@ -28,6 +26,9 @@ TEST(ShownList, ARowsHomeIsTheGroupTheWalkOfTheListFinds)
     made->p0 = {task(u"web/TODO.md"_s, 0, u"a"_s), task(u"tool/BUGS.md"_s, 0, u"b"_s),
                 task(u"web/TODO.md"_s, 1, u"both"_s), task(u"else.md"_s, 0, u"c"_s)};
     const ShownList shown(made);
+    // Read as the rows read it, through a const view: once a copy shares the groups, a change
+    // through the list itself gives it groups of its own, away from those the wrapper points at.
+    const TaskList& wrapped = *made;
     const TaskList::Group& card = *shown.group(TaskList::p0GroupID());
 
     struct Case {
@@ -37,11 +38,11 @@ TEST(ShownList, ARowsHomeIsTheGroupTheWalkOfTheListFinds)
         const TaskList::Group* home;
     };
     const Case cases[] = {
-        {"drawn in the first group", made->p0[0], &card, &made->groups[0]},
-        {"drawn in the second group", made->p0[1], &card, &made->groups[1]},
-        {"drawn in both: the first", made->p0[2], &card, &made->groups[0]},
+        {"drawn in the first group", made->p0[0], &card, &wrapped.groups[0]},
+        {"drawn in the second group", made->p0[1], &card, &wrapped.groups[1]},
+        {"drawn in both: the first", made->p0[2], &card, &wrapped.groups[0]},
         {"drawn in none: the card's", made->p0[3], &card, &card},
-        {"a group's own row", made->p0[1], &made->groups[0], &made->groups[0]},
+        {"a group's own row", made->p0[1], &wrapped.groups[0], &wrapped.groups[0]},
     };
     // Asked twice: the second answer is the one kept for the row.
     for (int ask = 0; ask < 2; ++ask)
@@ -58,13 +59,11 @@ TEST(ShownList, ARowsHomeIsTheGroupTheWalkOfTheListFinds)
     ASSERT_TRUE(pooled->list().p0.sharesWith(made->p0));
     const TaskList::Group& pooledCard = *pooled->group(TaskList::p0GroupID());
     const auto& groups = pooled->list().groups;
-    // Read through a const view: the copies share the groups, and a change access would give
-    // `made` groups of its own, away from the ones the cases point at.
-    const TaskList::Group* first = &std::as_const(*made).groups[0];
     for (const Case& c : cases) {
-        const TaskList::Group* in = c.in == &card ? &pooledCard : &groups[size_t(c.in - first)];
+        const TaskList::Group* in =
+            c.in == &card ? &pooledCard : &groups[size_t(c.in - &wrapped.groups[0])];
         const TaskList::Group* home =
-            c.home == &card ? &pooledCard : &groups[size_t(c.home - first)];
+            c.home == &card ? &pooledCard : &groups[size_t(c.home - &wrapped.groups[0])];
         EXPECT_EQ(&pooled->home(c.item, *in), home) << c.what;
     }
 }
