@@ -7,6 +7,7 @@
 #include "TaskRows/LineWindow.h"
 #include "TaskRows/NextTurn.h"
 #include "TaskRows/TaskRow.h"
+#include "Tasks/RowMatch.h"
 #include "Tasks/TaskIntents.h"
 #include "Tasks/TasksFocus.h"
 #include "Tasks/TasksHandle.h"
@@ -106,7 +107,10 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
         return true;
     }
     const bool same = sameRows(*list);
-    if (!same && staged(list)) return true;
+    // Where each newer row stood before, found once for the steps and the list taken.
+    std::vector<qsizetype> from;
+    if (!same && m_views.p0Row) from = RowMatch::match(m_rowKeys, list->p0);
+    if (!same && staged(list, from)) return true;
     const auto shown = m_tasks.state().shownState().wrapped(list);
     if (same) {
         dropStage();
@@ -131,48 +135,58 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
     // The rows made while it was taken in steps are taken below; the others go after.
     m_stage.reset();
     const QString group = TaskList::p0GroupID();
-    // The rows drawn by their key: one whose item is the same takes the new list in place.
-    QHash<TasksRow, qsizetype> drawn;
-    for (qsizetype at = 0; at < qsizetype(m_rowKeys.size()); ++at)
-        drawn.insert(m_rowKeys[size_t(at)], at);
     std::vector<QWidget*> rows;
     std::vector<TasksRow> keys;
     std::vector<const IndexedItem*> items;
     std::vector<int> heights;
     std::vector<bool> kept(m_rows.size(), false);
     const std::optional<TasksRow> selection = m_tasks.state().selecting().selection(*list);
-    if (m_views.p0Row)
-        for (const IndexedItem& item : list->p0) {
-            const TasksRow key{group, RootPath{item.root, item.item.path}, item.item.line};
-            QWidget* row = nullptr;
-            int height = 0;
-            if (const auto at = drawn.constFind(key); at != drawn.cend()) {
-                // The row drawn for the key before keeps its room until it is drawn again.
-                height = m_heights[size_t(*at)];
-                auto* was = qobject_cast<TaskRow*>(m_rows[size_t(*at)]);
-                if (!kept[size_t(*at)] && was && was->item() == item && was->setShown(shown)) {
-                    was->setSelected(selection == key);
-                    kept[size_t(*at)] = true;
-                    row = was;
-                }
+    const size_t count = m_views.p0Row ? list->p0.size() : 0;
+    const QHash<qsizetype, TasksRow> prepared = preparedIn(*list);
+    rows.reserve(count);
+    keys.reserve(count);
+    items.reserve(count);
+    heights.reserve(count);
+    for (size_t index = 0; index < count; ++index) {
+        const IndexedItem& item = list->p0[index];
+        const qsizetype at = from[index];
+        // The row drawn for the key before keeps its room until it is drawn again, and its
+        // key, which is the newer row's own.
+        const TasksRow key =
+            at >= 0 ? m_rowKeys[size_t(at)]
+                    : TasksRow{group, RootPath{item.root, item.item.path}, item.item.line};
+        QWidget* row = nullptr;
+        int height = 0;
+        if (at >= 0) {
+            // One whose item is the same takes the new list in place.
+            height = m_heights[size_t(at)];
+            auto* was = qobject_cast<TaskRow*>(m_rows[size_t(at)]);
+            if (was && was->item() == item && was->setShown(shown)) {
+                was->setSelected(selection == key);
+                kept[size_t(at)] = true;
+                row = was;
             }
-            if (const auto ready = m_prepared.find(key); !row && ready != m_prepared.end()) {
-                // Made while the list was taken in steps: kept when it draws the same item.
-                auto* made = qobject_cast<TaskRow*>(ready->row.data());
-                if (made && ready->item == item && made->setShown(shown)) {
-                    made->setSelected(selection == key);
-                    row = made;
-                    height = ready->height;
-                }
-                if (!row && ready->row) ready->row->deleteLater();
-                m_prepared.erase(ready);
-            }
-            heights.push_back(height);
-            // A row not kept is made again once it is in the window.
-            rows.push_back(row);
-            keys.push_back(key);
-            items.push_back(&item);
         }
+        const auto madeFor = row ? prepared.cend() : prepared.constFind(qsizetype(index));
+        if (const auto ready =
+                madeFor == prepared.cend() ? m_prepared.end() : m_prepared.find(*madeFor);
+            ready != m_prepared.end()) {
+            // Made while the list was taken in steps: kept when it draws the same item.
+            auto* made = qobject_cast<TaskRow*>(ready->row.data());
+            if (made && ready->item == item && made->setShown(shown)) {
+                made->setSelected(selection == key);
+                row = made;
+                height = ready->height;
+            }
+            if (!row && ready->row) ready->row->deleteLater();
+            m_prepared.erase(ready);
+        }
+        heights.push_back(height);
+        // A row not kept is made again once it is in the window.
+        rows.push_back(row);
+        keys.push_back(key);
+        items.push_back(&item);
+    }
     for (size_t at = 0; at < m_rows.size(); ++at)
         if (!kept[at] && m_rows[at]) {
             m_rows[at]->hide();
@@ -201,8 +215,12 @@ bool P0Card::sameRows(const TaskList& list) const
     if (!m_views.p0Row || list.p0.size() != m_items.size()) return false;
     // Newer builds of a page share the card's rows: nothing to compare.
     if (m_list && list.p0.sharesWith(m_list->p0)) return true;
+    // The rows stand where they stood, and those with a widget draw the same items: a row
+    // without one is only room, kept by its key whatever its item is now.
     for (size_t at = 0; at < m_items.size(); ++at)
-        if (!(*m_items[at] == list.p0[at])) return false;
+        if (!RowMatch::same(m_rowKeys[at], list.p0[at])) return false;
+    for (size_t at = 0; at < m_items.size(); ++at)
+        if (m_rows[at] && !(*m_items[at] == list.p0[at])) return false;
     return true;
 }
 
