@@ -311,7 +311,10 @@ void P0Card::fit()
     auto [seenFirst, seenLast] = seen();
     // The rows on screen are made now; those of the half screens around them a few a turn
     // after, so a screenful of new rows does not hold the interface thread for twice as many.
-    for (int pass = 0; pass < 2; ++pass) {
+    // A card put away with its page (left for another tab) that the selection scrolls makes
+    // even those a few a turn, from the top of its screen: nobody sees them until it shows.
+    const bool away = m_shown && !isVisible();
+    for (int pass = 0; pass < 2 && !away; ++pass) {
         bool madeAny = false;
         for (qsizetype at = seenFirst; at < seenLast; ++at) madeAny = make(at) || madeAny;
         if (!madeAny) break;
@@ -322,7 +325,7 @@ void P0Card::fit()
     if (m_ahead > 0) {
         // Nearest the view first: below it, then above it.
         qsizetype left = m_ahead;
-        for (qsizetype at = seenLast; at < last && left > 0; ++at)
+        for (qsizetype at = away ? seenFirst : seenLast; at < last && left > 0; ++at)
             if (make(at)) --left;
         for (qsizetype at = std::min(seenFirst, last) - 1; at >= first && left > 0; --at)
             if (make(at)) --left;
@@ -391,6 +394,11 @@ QSize P0Card::minimumSizeHint() const
 
 bool P0Card::event(QEvent* event)
 {
+    // Shown again, the rows on screen that were left while it was put away are made.
+    if (event->type() == QEvent::Show) {
+        m_shown = true;
+        fit();
+    }
     // A row asks for another height: the window is found again with it.
     if (event->type() == QEvent::LayoutRequest) fit();
     return QWidget::event(event);

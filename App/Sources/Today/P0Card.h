@@ -104,6 +104,7 @@ private:
     std::vector<int> m_tops;
     int m_height = 0;
     bool m_fitting = false;
+    bool m_shown = false;  // whether it was ever shown
     // The rows around the view a fit makes besides those on screen, and whether a turn that
     // makes some is asked for.
     qsizetype m_ahead = 0;
