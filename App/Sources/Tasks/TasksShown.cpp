@@ -40,6 +40,23 @@ std::vector<const IndexedItem*> rowsOf(const TaskList& list)
     return rows;
 }
 
+// Whether two builds are equal, told first by what differs cheaply between the lists of two
+// views (their groups and the sizes of their rows) before their many rows and stamps.
+bool equalLists(const TaskList& a, const TaskList& b)
+{
+    if (a.groups.size() != b.groups.size() || a.p0.size() != b.p0.size() ||
+        a.queue.size() != b.queue.size() || a.stamps.size() != b.stamps.size())
+        return false;
+    for (size_t at = 0; at < a.groups.size(); ++at) {
+        const auto& left = a.groups[at].sections;
+        const auto& right = b.groups[at].sections;
+        if (left.size() != right.size()) return false;
+        for (size_t in = 0; in < left.size(); ++in)
+            if (left[in].rows.size() != right[in].rows.size()) return false;
+    }
+    return a.groups == b.groups && a == b;
+}
+
 QString linePlace(const IndexedItem& item)
 {
     return item.root + u'/' + item.item.path + u'#' + QString::number(item.item.line);
@@ -298,9 +315,32 @@ std::shared_ptr<const ShownList> TasksShown::wrapped(const SharedList& list) con
 {
     if (m_p0Card && list && m_p0List == list) return m_p0Card;
     if (m_wrapped && same(m_wrappedSource, list)) return m_wrapped;
+    // A wrapper still alive holds its build: one of the same address is the same build.
+    std::shared_ptr<const ShownList> found;
+    for (const auto& earlier : m_earlierWrapped)
+        if (auto alive = earlier.lock(); alive && list && &alive->list() == list.get()) {
+            found = std::move(alive);
+            break;
+        }
+    if (!found && m_wrapped && list && equalLists(m_wrapped->list(), *list)) found = m_wrapped;
+    if (!found)
+        for (const auto& earlier : m_earlierWrapped)
+            if (auto alive = earlier.lock(); alive && list && equalLists(alive->list(), *list)) {
+                found = std::move(alive);
+                break;
+            }
     m_wrappedSource = list;
-    if (!m_wrapped || !(m_wrapped->list() == *list))
-        releaseOnPool(std::exchange(m_wrapped, std::make_shared<const ShownList>(list)));
+    if (found && found == m_wrapped) return m_wrapped;
+    if (!found) found = std::make_shared<const ShownList>(list);
+    // The one handed out last goes first among the earlier ones; the one found leaves them.
+    decltype(m_earlierWrapped) earlier;
+    size_t at = 0;
+    if (m_wrapped) earlier[at++] = m_wrapped;
+    for (const auto& before : m_earlierWrapped)
+        if (auto alive = before.lock(); at < earlier.size() && alive && alive != found)
+            earlier[at++] = alive;
+    m_earlierWrapped = std::move(earlier);
+    releaseOnPool(std::exchange(m_wrapped, std::move(found)));
     return m_wrapped;
 }
 
@@ -415,7 +455,11 @@ qsizetype TasksShown::rows(const SharedList& list) const
     if (!list) return 0;
     if (!same(m_rowsOf, list)) {
         m_rowsOf = list;
-        m_rows = qsizetype(ListQueries::keyRows(*list).size());
+        // As many as the keys walk: the #p0 rows, then every section's rows.
+        m_rows = qsizetype(list->p0.size());
+        for (const TaskList::Group& group : list->groups)
+            for (const TaskList::Section& section : group.sections)
+                m_rows += qsizetype(section.rows.size());
     }
     return m_rows;
 }

@@ -69,7 +69,9 @@ public:
     qint64 leaveSteps() const { return m_leaveSteps.get(); }
 
     // The wrapper every row of a built list shares: the same object for the same build, and
-    // for a new build of an equal list.
+    // for a new build of an equal list. The wrappers of the last few builds asked about that
+    // rows still draw are found again, so the pages of two tabs drawn in turns do not compare
+    // their lists whole on every switch.
     std::shared_ptr<const ShownList> wrapped(const SharedList& list) const;
     // The open tasks of the list (not ideas, snoozed tasks or tests; each once) and how many
     // are done, counted once per build and day. A long list no build counted is counted on
@@ -178,6 +180,9 @@ private:
     // Answers kept for the last build asked about; a lookup while the build stays.
     mutable std::shared_ptr<const ShownList> m_wrapped;
     mutable KnownList m_wrappedSource;  // the build it was last handed out for
+    // The wrappers handed out before it, the latest first, held only by the rows that draw
+    // them: a wrapper holds its whole build.
+    mutable std::array<std::weak_ptr<const ShownList>, 3> m_earlierWrapped;
     struct Counted {
         KnownList list;
         QDate day;

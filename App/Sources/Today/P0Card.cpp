@@ -7,6 +7,7 @@
 #include "TaskRows/LineWindow.h"
 #include "TaskRows/NextTurn.h"
 #include "TaskRows/TaskRow.h"
+#include "Tasks/RowMatch.h"
 #include "Tasks/TaskIntents.h"
 #include "Tasks/TasksFocus.h"
 #include "Tasks/TasksHandle.h"
@@ -23,7 +24,6 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSet>
 
 #include <algorithm>
 
@@ -107,7 +107,10 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
         return true;
     }
     const bool same = sameRows(*list);
-    if (!same && staged(list)) return true;
+    // Where each newer row stood before, found once for the steps and the list taken.
+    std::vector<qsizetype> from;
+    if (!same && m_views.p0Row) from = RowMatch::match(m_rowKeys, list->p0);
+    if (!same && staged(list, from)) return true;
     const auto shown = m_tasks.state().shownState().wrapped(list);
     if (same) {
         dropStage();
@@ -132,65 +135,57 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
     // The rows made while it was taken in steps are taken below; the others go after.
     m_stage.reset();
     const QString group = TaskList::p0GroupID();
-    // The rows drawn, or measured, by their key: one whose item is the same takes the new list
-    // in place, and one measured keeps its room. The others give nothing to carry over, and
-    // most of thousands of rows are neither: only the lines of those drawn are looked at first,
-    // so a row of the new list on none of them is not looked for by its whole key.
-    QHash<TasksRow, qsizetype> drawn;
-    QSet<qsizetype> drawnLines;
-    for (qsizetype at = 0; at < qsizetype(m_rowKeys.size()); ++at)
-        if (m_rows[size_t(at)] || m_heights[size_t(at)] != 0) {
-            drawn.insert(m_rowKeys[size_t(at)], at);
-            drawnLines.insert(m_rowKeys[size_t(at)].line);
-        }
-    QSet<qsizetype> preparedLines;
-    for (auto ready = m_prepared.cbegin(); ready != m_prepared.cend(); ++ready)
-        preparedLines.insert(ready.key().line);
     std::vector<QWidget*> rows;
     std::vector<TasksRow> keys;
     std::vector<const IndexedItem*> items;
     std::vector<int> heights;
     std::vector<bool> kept(m_rows.size(), false);
     const std::optional<TasksRow> selection = m_tasks.state().selecting().selection(*list);
-    if (m_views.p0Row) {
-        rows.reserve(list->p0.size());
-        keys.reserve(list->p0.size());
-        items.reserve(list->p0.size());
-        heights.reserve(list->p0.size());
-        for (const IndexedItem& item : list->p0) {
-            const TasksRow key{group, RootPath{item.root, item.item.path}, item.item.line};
-            QWidget* row = nullptr;
-            int height = 0;
-            if (const auto at = drawnLines.contains(key.line) ? drawn.constFind(key) : drawn.cend();
-                at != drawn.cend()) {
-                // The row drawn for the key before keeps its room until it is drawn again.
-                height = m_heights[size_t(*at)];
-                auto* was = qobject_cast<TaskRow*>(m_rows[size_t(*at)]);
-                if (!kept[size_t(*at)] && was && was->item() == item && was->setShown(shown)) {
-                    was->setSelected(selection == key);
-                    kept[size_t(*at)] = true;
-                    row = was;
-                }
+    const size_t count = m_views.p0Row ? list->p0.size() : 0;
+    const QHash<qsizetype, TasksRow> prepared = preparedIn(*list);
+    rows.reserve(count);
+    keys.reserve(count);
+    items.reserve(count);
+    heights.reserve(count);
+    for (size_t index = 0; index < count; ++index) {
+        const IndexedItem& item = list->p0[index];
+        const qsizetype at = from[index];
+        // The row drawn for the key before keeps its room until it is drawn again, and its
+        // key, which is the newer row's own.
+        const TasksRow key =
+            at >= 0 ? m_rowKeys[size_t(at)]
+                    : TasksRow{group, RootPath{item.root, item.item.path}, item.item.line};
+        QWidget* row = nullptr;
+        int height = 0;
+        if (at >= 0) {
+            // One whose item is the same takes the new list in place.
+            height = m_heights[size_t(at)];
+            auto* was = qobject_cast<TaskRow*>(m_rows[size_t(at)]);
+            if (was && was->item() == item && was->setShown(shown)) {
+                was->setSelected(selection == key);
+                kept[size_t(at)] = true;
+                row = was;
             }
-            if (const auto ready = !row && preparedLines.contains(key.line) ? m_prepared.find(key)
-                                                                            : m_prepared.end();
-                ready != m_prepared.end()) {
-                // Made while the list was taken in steps: kept when it draws the same item.
-                auto* made = qobject_cast<TaskRow*>(ready->row.data());
-                if (made && ready->item == item && made->setShown(shown)) {
-                    made->setSelected(selection == key);
-                    row = made;
-                    height = ready->height;
-                }
-                if (!row && ready->row) ready->row->deleteLater();
-                m_prepared.erase(ready);
-            }
-            heights.push_back(height);
-            // A row not kept is made again once it is in the window.
-            rows.push_back(row);
-            keys.push_back(key);
-            items.push_back(&item);
         }
+        const auto madeFor = row ? prepared.cend() : prepared.constFind(qsizetype(index));
+        if (const auto ready =
+                madeFor == prepared.cend() ? m_prepared.end() : m_prepared.find(*madeFor);
+            ready != m_prepared.end()) {
+            // Made while the list was taken in steps: kept when it draws the same item.
+            auto* made = qobject_cast<TaskRow*>(ready->row.data());
+            if (made && ready->item == item && made->setShown(shown)) {
+                made->setSelected(selection == key);
+                row = made;
+                height = ready->height;
+            }
+            if (!row && ready->row) ready->row->deleteLater();
+            m_prepared.erase(ready);
+        }
+        heights.push_back(height);
+        // A row not kept is made again once it is in the window.
+        rows.push_back(row);
+        keys.push_back(key);
+        items.push_back(&item);
     }
     for (size_t at = 0; at < m_rows.size(); ++at)
         if (!kept[at] && m_rows[at]) {
@@ -220,8 +215,12 @@ bool P0Card::sameRows(const TaskList& list) const
     if (!m_views.p0Row || list.p0.size() != m_items.size()) return false;
     // Newer builds of a page share the card's rows: nothing to compare.
     if (m_list && list.p0.sharesWith(m_list->p0)) return true;
+    // The rows stand where they stood, and those with a widget draw the same items: a row
+    // without one is only room, kept by its key whatever its item is now.
     for (size_t at = 0; at < m_items.size(); ++at)
-        if (!(*m_items[at] == list.p0[at])) return false;
+        if (!RowMatch::same(m_rowKeys[at], list.p0[at])) return false;
+    for (size_t at = 0; at < m_items.size(); ++at)
+        if (m_rows[at] && !(*m_items[at] == list.p0[at])) return false;
     return true;
 }
 
@@ -312,7 +311,10 @@ void P0Card::fit()
     auto [seenFirst, seenLast] = seen();
     // The rows on screen are made now; those of the half screens around them a few a turn
     // after, so a screenful of new rows does not hold the interface thread for twice as many.
-    for (int pass = 0; pass < 2; ++pass) {
+    // A card put away with its page (left for another tab) that the selection scrolls makes
+    // even those a few a turn, from the top of its screen: nobody sees them until it shows.
+    const bool away = m_shown && !isVisible();
+    for (int pass = 0; pass < 2 && !away; ++pass) {
         bool madeAny = false;
         for (qsizetype at = seenFirst; at < seenLast; ++at) madeAny = make(at) || madeAny;
         if (!madeAny) break;
@@ -323,7 +325,7 @@ void P0Card::fit()
     if (m_ahead > 0) {
         // Nearest the view first: below it, then above it.
         qsizetype left = m_ahead;
-        for (qsizetype at = seenLast; at < last && left > 0; ++at)
+        for (qsizetype at = away ? seenFirst : seenLast; at < last && left > 0; ++at)
             if (make(at)) --left;
         for (qsizetype at = std::min(seenFirst, last) - 1; at >= first && left > 0; --at)
             if (make(at)) --left;
@@ -392,6 +394,11 @@ QSize P0Card::minimumSizeHint() const
 
 bool P0Card::event(QEvent* event)
 {
+    // Shown again, the rows on screen that were left while it was put away are made.
+    if (event->type() == QEvent::Show) {
+        m_shown = true;
+        fit();
+    }
     // A row asks for another height: the window is found again with it.
     if (event->type() == QEvent::LayoutRequest) fit();
     return QWidget::event(event);

@@ -74,8 +74,12 @@ private:
     void makeAheadLater();
     // Takes a step of a newer list that needs more rows made than one turn makes: makes some
     // of them hidden and asks for the next step. False when the list is to be taken now.
-    bool staged(const std::shared_ptr<const TaskList>& list);
+    // `from` holds where each of its rows stood in the card, -1 for a new one.
+    bool staged(const std::shared_ptr<const TaskList>& list, const std::vector<qsizetype>& from);
     void dropStage();
+    // Which row of `list` each row made in steps stands for, by the row's index: found where
+    // it was made, else looked for by its key.
+    QHash<qsizetype, TasksRow> preparedIn(const TaskList& list) const;
     // The height a row stands at in the card, as the column lays it out.
     static int heightOf(const QWidget& row, int width);
     int rowHeight(qsizetype at, int width);
@@ -100,6 +104,7 @@ private:
     std::vector<int> m_tops;
     int m_height = 0;
     bool m_fitting = false;
+    bool m_shown = false;  // whether it was ever shown
     // The rows around the view a fit makes besides those on screen, and whether a turn that
     // makes some is asked for.
     qsizetype m_ahead = 0;
@@ -111,6 +116,7 @@ private:
         QPointer<QWidget> row;
         IndexedItem item;
         int height = 0;
+        qsizetype at = -1;  // the row of the list it was made for
     };
     QHash<TasksRow, Prepared> m_prepared;
     bool m_stepQueued = false;

@@ -292,6 +292,45 @@ TEST_F(LongP0CardTest, ANewerListWhoseRowsOnScreenAreNewComesInWholeOnceTheyAreM
     EXPECT_LE(qsizetype(made().size()), screenAndPage());
 }
 
+// A card put away with its page (the Tasks tab shows) that its view scrolls over, as the
+// selection moving in the other tab scrolls it, makes no row in the scroll's own turn but on
+// later turns; shown again, every row on screen is there before it paints.
+TEST_F(LongP0CardTest, PutAwayAScrolledCardMakesItsRowsAFewATurnAndEveryRowOnScreenOnceShown)
+{
+    ASSERT_TRUE(page && card);
+    const QPointer<TasksView> left = page;
+    PanelState& state = panel->state();
+    state.setTab(PanelState::Tab::tasks);
+    support::settle([&] { return shownPage() && shownPage() != left; });
+    ASSERT_TRUE(left && left->isHidden());
+    QWidget* viewport = page->body()->viewport();
+    const auto meetsView = [&](const TaskRow* row) {
+        return viewport->rect().intersects(QRect(row->mapTo(viewport, QPoint(0, 0)), row->size()));
+    };
+    const int taken = rowsTaken.taken;
+    QScrollBar* bar = page->body()->verticalScrollBar();
+    bar->setValue(bar->value() + 10 * viewport->height());
+    EXPECT_EQ(rowsTaken.taken, taken);
+    // Later turns make them, while it is still put away.
+    support::settle([&] { return rowsTaken.taken > taken; });
+    EXPECT_TRUE(left->isHidden());
+
+    state.setTab(PanelState::Tab::today);
+    ASSERT_EQ(shownPage(), left);
+    const auto shown = made();
+    ASSERT_FALSE(shown.empty());
+    int top = std::numeric_limits<int>::max();
+    int bottom = std::numeric_limits<int>::min();
+    for (const TaskRow* row : shown) {
+        if (!meetsView(row)) continue;
+        const int at = row->mapTo(viewport, QPoint(0, 0)).y();
+        top = std::min(top, at);
+        bottom = std::max(bottom, at + row->height());
+    }
+    EXPECT_LE(top, Metrics::textLineSpacing());
+    EXPECT_GE(bottom, viewport->height() - Metrics::textLineSpacing());
+}
+
 TEST_F(LongP0CardTest, BackFromTheTasksTabThePageAndItsRowsAreTheOnesLeft)
 {
     ASSERT_TRUE(page && card);

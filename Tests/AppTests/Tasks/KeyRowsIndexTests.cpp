@@ -32,12 +32,37 @@ TEST(KeyRowsIndex, TheRowsOfASharedListAreWalkedOnce)
     EXPECT_EQ((*first)[0].item, &shown->p0[0]);
     EXPECT_EQ((*first)[1].item, &shown->groups[0].sections[0].rows[0].get());
 
-    // Another list, not held: its own rows, and the kept ones stay for nobody.
+    // Another list, not held: its own rows, walked each time, and the kept ones stay.
     const TaskList other = *listOf(u"c"_s);
     const auto walked = index.rows(other, nullptr);
     EXPECT_EQ((*walked)[1].item->item.anchor.text, u"c"_s);
     EXPECT_NE(index.rows(other, nullptr), walked);
-    EXPECT_NE(index.rows(*shown, shown), first);
+    EXPECT_EQ(index.rows(*shown, shown), first);
+}
+
+// Two pages follow the same keys with their own lists: asked in turns, neither is walked
+// again; a list beyond the last few asked about is walked again, the others stay.
+TEST(KeyRowsIndex, TheListsOfTheLastFewViewsAreKeptTogether)
+{
+    KeyRowsIndex index;
+    const auto today = listOf(u"a"_s);
+    const auto tasks = listOf(u"b"_s);
+    const auto todayRows = index.rows(*today, today);
+    const auto tasksRows = index.rows(*tasks, tasks);
+    for (int turn = 0; turn < 3; ++turn) {
+        EXPECT_EQ(index.rows(*today, today), todayRows);
+        EXPECT_EQ(index.rows(*tasks, tasks), tasksRows);
+    }
+
+    std::vector<std::shared_ptr<const TaskList>> newer;
+    for (size_t at = 0; at < KeyRowsIndex::keptLists; ++at) {
+        newer.push_back(listOf(QString::number(at)));
+        index.rows(*newer.back(), newer.back());
+    }
+    const auto again = index.rows(*today, today);
+    EXPECT_NE(again, todayRows);
+    EXPECT_EQ((*again)[1].item, &today->groups[0].sections[0].rows[0].get());
+    EXPECT_EQ(index.rows(*newer.back(), newer.back()), index.rows(*newer.back(), newer.back()));
 }
 
 // Once the list is let go of, its rows are not given for a list made in its place.

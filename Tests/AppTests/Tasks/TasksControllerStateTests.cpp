@@ -148,6 +148,28 @@ TEST_F(StateTest, SharesOneWrapperPerListWithTheP0GroupFirst)
     EXPECT_EQ(second->group(TaskList::p0GroupID())->held, 0);
 }
 
+// Two pages drawn in turns each find their list's wrapper again while their rows hold it, and
+// an equal rebuild of either takes that one.
+TEST_F(StateTest, WrappersOfListsDrawnInTurnsAreFoundAgain)
+{
+    TasksController& tasks = make();
+    TaskList today;
+    today.groups = {group("web", {})};
+    TaskList all = today;
+    all.groups.push_back(group("app", {}));
+    const auto todayList = std::make_shared<const TaskList>(today);
+    const auto allList = std::make_shared<const TaskList>(all);
+    const auto todayRows = tasks.shownState().wrapped(todayList);
+    const auto allRows = tasks.shownState().wrapped(allList);
+    ASSERT_NE(todayRows, allRows);
+    for (int turn = 0; turn < 2; ++turn) {
+        EXPECT_EQ(tasks.shownState().wrapped(todayList), todayRows);
+        EXPECT_EQ(tasks.shownState().wrapped(allList), allRows);
+    }
+    EXPECT_EQ(tasks.shownState().wrapped(std::make_shared<const TaskList>(today)), todayRows);
+    EXPECT_EQ(tasks.shownState().wrapped(std::make_shared<const TaskList>(all)), allRows);
+}
+
 }  // namespace
 
 namespace {
