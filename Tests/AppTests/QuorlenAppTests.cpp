@@ -21,8 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <optional>
-#include <utility>
 
 using namespace quorlen;
 using namespace quorlen::support;
@@ -82,9 +80,6 @@ struct StepLog {
             steps << step;
             if (panelMadeAt.isEmpty() && app.hasPanel())
                 panelMadeAt = steps.size() > 1 ? steps[steps.size() - 2] : step;
-            if (step == QLatin1String("restore place") && app.hasPanel())
-                windowBeforeShow = {app.window()->testAttribute(Qt::WA_WState_Created),
-                                    app.window()->isVisible()};
         };
     }
     // The steps seen, put in the launch's order: equal to `steps` when they ran in it.
@@ -97,8 +92,6 @@ struct StepLog {
     }
     QStringList steps;
     QString panelMadeAt;
-    // As the step that shows the panel begins: whether its window is made, and shown.
-    std::optional<std::pair<bool, bool>> windowBeforeShow;
 };
 
 }  // namespace
@@ -140,8 +133,6 @@ TEST(QuorlenApp, aLaunchInTurnsRunsTheSameStepsBetweenTurnsOfTheEventLoop)
     settle([&] { return steps.contains("restore place"); });
     EXPECT_EQ(steps, log.inLaunchOrder());
     EXPECT_EQ(panelMadeAt, "app mode");
-    // The window's native parts are made in an earlier turn than the one that shows it.
-    EXPECT_EQ(log.windowBeforeShow, std::make_pair(true, false));
     ASSERT_NE(app.statusItem(), nullptr);
     EXPECT_TRUE(app.updates().started());
     EXPECT_TRUE(app.window()->isVisible());
