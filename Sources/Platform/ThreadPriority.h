@@ -18,17 +18,6 @@ inline constexpr int helperNiceness = 10;
 // privilege), so call it only on threads that do nothing but such work and end with it.
 void lowerForHelperWork();
 
-// The niceness of the app's own work pool: below the interface thread, so a turn of the
-// interface is not kept waiting for a core by a list build (at equal priority, two builds on
-// the app's two cores leave the interface thread two thirds of one), yet above helper work
-// and other programs' background jobs, so what the interface waits for next still comes first
-// after it.
-inline constexpr int backgroundNiceness = 5;
-
-// Lowers the calling thread to `backgroundNiceness`; a thread already lower stays as it is.
-// As above, only for threads that do nothing but such work.
-void lowerForBackgroundWork();
-
 }  // namespace ThreadPriority
 
 }  // namespace quorlen

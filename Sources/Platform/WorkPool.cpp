@@ -1,36 +1,11 @@
 #include "WorkPool.h"
 
 #include "QuitTiming.h"
-#include "ThreadPriority.h"
 
 #include <QCoreApplication>
-#include <QSemaphore>
 #include <QThreadPool>
 
-#include <memory>
-
 namespace quorlen {
-
-namespace {
-
-// Lowers every thread of `pool` once, below the interface thread: one task per thread, each
-// held until all have started, so no thread takes two of them. The threads are kept for the
-// process, so none is made again at the default priority.
-void lowerEachThread(QThreadPool& pool)
-{
-    pool.setExpiryTimeout(-1);
-    const int threads = pool.maxThreadCount();
-    auto started = std::make_shared<QSemaphore>();
-    for (int at = 0; at < threads; ++at)
-        pool.start([started, threads] {
-            ThreadPriority::lowerForBackgroundWork();
-            started->release();
-            started->acquire(threads);
-            started->release(threads);
-        });
-}
-
-}  // namespace
 
 QThreadPool* WorkPool::instance()
 {
@@ -44,7 +19,6 @@ QThreadPool* WorkPool::instance()
             pool.waitForDone();
             QuitTiming::reached("work pool drained");
         });
-        lowerEachThread(pool);
         return true;
     }();
     (void)drained;

@@ -1,55 +1,15 @@
 #include "WorkPool.h"
 
-#include "ThreadPriority.h"
-
 #include <QImage>
 #include <QPainter>
 #include <QSemaphore>
 #include <QThreadPool>
 
-#include <algorithm>
 #include <atomic>
-#include <mutex>
-#include <vector>
-
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
 using namespace quorlen;
-
-// Every thread of the pool runs below the thread that hands it work, which keeps its own
-// priority: held together, the tasks each have a thread of their own.
-TEST(WorkPool, EveryWorkThreadRunsBelowTheInterfaceThread)
-{
-    QThreadPool* pool = WorkPool::instance();
-    const int before = getpriority(PRIO_PROCESS, 0);
-    const int threads = pool->maxThreadCount();
-    QSemaphore started;
-    QSemaphore go;
-    QSemaphore done;
-    std::mutex mutex;
-    std::vector<int> niceness;
-    for (int at = 0; at < threads; ++at)
-        pool->start([&] {
-            {
-                const std::lock_guard lock(mutex);
-                niceness.push_back(getpriority(PRIO_PROCESS, 0));
-            }
-            started.release();
-            // Held until all have started, so no thread runs two of them; the wait is a safety
-            // net only.
-            (void)go.tryAcquire(1, 20'000);
-            done.release();
-        });
-    EXPECT_TRUE(started.tryAcquire(threads, 20'000));
-    go.release(threads);
-    ASSERT_TRUE(done.tryAcquire(threads, 20'000));
-    ASSERT_EQ(int(niceness.size()), threads);
-    for (const int each : niceness)
-        EXPECT_EQ(each, std::max(before, ThreadPriority::backgroundNiceness));
-    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), before);
-}
 
 // Qt spreads a large antialiased fill over its global pool and waits for the pieces. With every
 // thread of the work pool held by a long task, such a paint still ends: the held tasks are let
