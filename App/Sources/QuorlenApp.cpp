@@ -300,7 +300,6 @@ void QuorlenApp::launch(Pace pace)
         };
         QTimer::singleShot(500, this, *check);
     });
-    order.set(u"make window"_s, [this] { panel().prepareWindow(); });
     order.set(u"restore place"_s, [this, &prefs] {
         // A first run (nothing stored yet) and a desktop without a tray show the panel at once:
         // otherwise nothing of the app would be on screen.

@@ -328,12 +328,6 @@ void DockPanel::toggleHere(bool fromMark)
     m_presenter->toggleHere(fromMark);
 }
 
-void DockPanel::prepareWindow()
-{
-    m_window->ensurePolished();
-    (void)m_window->winId();
-}
-
 void DockPanel::restorePlace()
 {
     m_placement->restorePlace();

@@ -115,9 +115,6 @@ public:
     void show();
     void hide();
     void toggleHere(bool fromMark);
-    // Makes the window's native parts and styles its widgets while it is still hidden, so the
-    // turn that first shows the panel only places, maps and lays it out.
-    void prepareWindow();
     void restorePlace();
     void updateLevel();
     void dockingChanged();

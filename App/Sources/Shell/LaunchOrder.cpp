@@ -38,7 +38,6 @@ const std::vector<QString>& LaunchOrder::names()
         u"updates"_s,
         u"offer welcome"_s,
         u"adopt shared preview"_s,
-        u"make window"_s,    // the hidden window's native parts and style, ahead of the show
         u"restore place"_s,  // and show the panel when it was shown at the last quit
     };
     return names;
