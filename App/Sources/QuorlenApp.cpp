@@ -303,15 +303,22 @@ void QuorlenApp::launch(Pace pace)
     order.set(u"restore place"_s, [this, &prefs] {
         // A first run (nothing stored yet) and a desktop without a tray show the panel at once:
         // otherwise nothing of the app would be on screen.
-        std::unique_ptr<QSettings> settings(JsonSettingsFormat::open(m_settingsFile.path()));
-        const bool wasShown = settings->value(StateKeys::wasShown.text(), true).toBool();
+        // The file is read and closed before the panel is placed and shown: closing it saves
+        // what is pending on it, which would make this turn wait for the saves those start.
+        bool wasShown = true;
+        bool stored = false;
+        {
+            std::unique_ptr<QSettings> settings(JsonSettingsFormat::open(m_settingsFile.path()));
+            wasShown = settings->value(StateKeys::wasShown.text(), true).toBool();
+            stored = settings->contains(StateKeys::wasShown.text());
+        }
         if (prefs.reopenWhereLeft()) panel().restorePlace();
         // A notice found while launching is shown too.
         const auto notices = m_notices->shown();
         const bool urgent = std::any_of(notices.begin(), notices.end(),
                                         [](const AppNotices::Notice& n) { return n.urgent; });
         if ((prefs.reopenWhereLeft() && wasShown) || !QSystemTrayIcon::isSystemTrayAvailable() ||
-            !settings->contains(StateKeys::wasShown.text()) || urgent)
+            !stored || urgent)
             panel().show();
     });
     // The panel is made with the desktop's settings.
