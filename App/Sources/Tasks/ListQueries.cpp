@@ -35,12 +35,22 @@ std::vector<GroupRow> keyRows(const TaskList& list)
 {
     static const TaskList::Group p0 = TaskList::p0Group();
     std::vector<GroupRow> rows;
+    rows.reserve(size_t(keyRowCount(list)));
     for (const IndexedItem& item : list.p0) rows.push_back(GroupRow{&item, &p0});
     for (const TaskList::Group& group : list.groups)
         for (const TaskList::Section& section : group.sections)
             for (const TaskList::SharedItem& row : section.rows)
                 rows.push_back(GroupRow{&row.get(), &group});
     return rows;
+}
+
+qsizetype keyRowCount(const TaskList& list)
+{
+    qsizetype count = qsizetype(list.p0.size());
+    for (const TaskList::Group& group : list.groups)
+        for (const TaskList::Section& section : group.sections)
+            count += qsizetype(section.rows.size());
+    return count;
 }
 
 std::vector<IndexedItem> allRows(const TaskList& list)

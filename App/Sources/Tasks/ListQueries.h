@@ -31,6 +31,8 @@ struct Moves {
 
 // The rows the keys walk: the #p0 rows with the #p0 group, then every section's rows.
 std::vector<GroupRow> keyRows(const TaskList& list);
+// How many rows `keyRows` gives, counted without walking them.
+qsizetype keyRowCount(const TaskList& list);
 // Every row in screen order: the focus, the #p0 rows, then the group rows.
 std::vector<IndexedItem> allRows(const TaskList& list);
 std::vector<IndexedItem> groupRows(const TaskList& list);

@@ -455,11 +455,7 @@ qsizetype TasksShown::rows(const SharedList& list) const
     if (!list) return 0;
     if (!same(m_rowsOf, list)) {
         m_rowsOf = list;
-        // As many as the keys walk: the #p0 rows, then every section's rows.
-        m_rows = qsizetype(list->p0.size());
-        for (const TaskList::Group& group : list->groups)
-            for (const TaskList::Section& section : group.sections)
-                m_rows += qsizetype(section.rows.size());
+        m_rows = ListQueries::keyRowCount(*list);
     }
     return m_rows;
 }

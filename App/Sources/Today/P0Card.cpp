@@ -218,9 +218,9 @@ bool P0Card::sameRows(const TaskList& list) const
     // The rows stand where they stood, and those with a widget draw the same items: a row
     // without one is only room, kept by its key whatever its item is now.
     for (size_t at = 0; at < m_items.size(); ++at)
-        if (!RowMatch::same(m_rowKeys[at], list.p0[at])) return false;
-    for (size_t at = 0; at < m_items.size(); ++at)
-        if (m_rows[at] && !(*m_items[at] == list.p0[at])) return false;
+        if (!RowMatch::same(m_rowKeys[at], list.p0[at]) ||
+            (m_rows[at] && !(*m_items[at] == list.p0[at])))
+            return false;
     return true;
 }
 
